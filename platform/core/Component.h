@@ -1,0 +1,38 @@
+#pragma once
+// Base of everything attached to a scene object: engine parts (sprites, colliders, UI) and
+// the game's scripts. A component lives exactly as long as its object.
+
+#include <string>
+
+namespace engine {
+
+class SceneObject;
+class Scene;
+class Engine;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& gameObject() const { return *owner_; }
+    Scene& scene() const;
+    Engine& engine() const;
+
+    // Type name as scene files spell it ("SpriteRenderer", "MainGameController").
+    virtual std::string typeName() const = 0;
+
+    // Called once the object and all its siblings from the same file exist, before any
+    // creation-time hook; components that need other components look them up here.
+    virtual void onAttached() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    SceneObject* owner_ = nullptr;
+};
+
+} // namespace engine
