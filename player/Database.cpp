@@ -1,0 +1,100 @@
+#include "player/Database.h"
+
+#include "platform/core/Log.h"
+#include "player/BoundStatement.h"
+#include "player/SqliteConnection.h"
+
+#include <SQLiteCpp/Statement.h>
+
+namespace {
+
+std::optional<std::string> optionalText(const SQLite::Column& column) {
+    if (column.isNull()) {
+        return std::nullopt;
+    }
+    return column.getString();
+}
+
+} // namespace
+
+Database::Database(const std::string& dataFolder, bool createDB)
+    : dbPath("URI=file:" + dataFolder + "/scratch.db") {
+    if (createDB) {
+        InitializeDB();
+    }
+}
+
+void Database::InitializeDB() {
+    const std::string file = store::filePathOf(dbPath);
+    store::translatingErrors(file, [&] {
+        SQLite::Database connection = store::openConnection(file);
+
+        const std::string settingsTable = " create table if not exists '" + TABLE_SETTINGS + "' (" +
+                                          SETTINGS_USER + " TEXT," + SETTINGS_LAST_LOGIN_DATE +
+                                          " TEXT," + SETTINGS_TOTAL_AMOUNT + " INTEGER );";
+        const int settingsCount = connection.exec(settingsTable);
+        engine::Log::info("Create Schema : " + std::to_string(settingsCount));
+
+        const std::string logTable = "create table if not exists '" + TABLE_LOG + "' (" + LOG_ID +
+                                     " INTEGER PRIMARY KEY AUTOINCREMENT, " + LOG_DATE + " TEXT," +
+                                     LOG_TIME + " TEXT," + LOG_AMOUNT_P + " INTEGER," +
+                                     LOG_AMOUNT_N + " INTEGER," + LOG_INFO + " TEXT);";
+        const int logCount = connection.exec(logTable);
+        engine::Log::info("Create schema : " + std::to_string(logCount));
+    });
+}
+
+void Database::insertRecord(const std::string& table, const ColumnValues& data) {
+    const store::BoundStatement statement = store::insertStatement(table, data);
+    const std::string file = store::filePathOf(dbPath);
+    store::translatingErrors(file, [&] {
+        SQLite::Database connection = store::openConnection(file);
+        store::run(connection, statement);
+    });
+}
+
+void Database::updateSingleRecord(const std::string& table, const std::string& key,
+                                  const std::string& value, const ColumnValues& where) {
+    const store::BoundStatement statement = store::updateStatement(table, key, value, where);
+    const std::string file = store::filePathOf(dbPath);
+    store::translatingErrors(file, [&] {
+        SQLite::Database connection = store::openConnection(file);
+        store::run(connection, statement);
+    });
+}
+
+std::vector<LogClass> Database::GetAllLog() const {
+    const std::string file = store::filePathOf(dbPath);
+    return store::translatingErrors(file, [&] {
+        SQLite::Database connection = store::openConnection(file);
+        SQLite::Statement query(connection, "select  * from " + TABLE_LOG + " order by " + LOG_ID +
+                                                " desc limit 100");
+        std::vector<LogClass> rows;
+        while (query.executeStep()) {
+            LogClass row;
+            row.id = query.getColumn(0).getInt();
+            row.datelog = query.getColumn(1).getString();
+            row.timelog = query.getColumn(2).getString();
+            row.amountp = query.getColumn(3).getInt();
+            row.amountn = query.getColumn(4).getInt();
+            row.info = query.getColumn(5).getString();
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    });
+}
+
+SettingsClass Database::getSettings() const {
+    SettingsClass settings;
+    const std::string file = store::filePathOf(dbPath);
+    store::translatingErrors(file, [&] {
+        SQLite::Database connection = store::openConnection(file);
+        SQLite::Statement query(connection, "select * from " + TABLE_SETTINGS + " limit 1 ");
+        while (query.executeStep()) {
+            settings.name = optionalText(query.getColumn(0));
+            settings.lastLogin = optionalText(query.getColumn(1));
+            settings.amount = query.getColumn(2).getInt();
+        }
+    });
+    return settings;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The player store over "scratch.db" in the app's data folder: the settings row and the points
+// history. No connection is kept between operations; each opens its own and releases it on every
+// path. SQLite's failures surface as StoreError; nothing here catches, logs or retries them.
+
+#include "player/ColumnValues.h"
+#include "player/LogClass.h"
+#include "player/SettingsClass.h"
+
+#include <string>
+#include <vector>
+
+class Database {
+public:
+    inline static const std::string TABLE_SETTINGS = "settings";
+    inline static const std::string SETTINGS_USER = "user";
+    inline static const std::string SETTINGS_LAST_LOGIN_DATE = "lastlogindate";
+    inline static const std::string SETTINGS_TOTAL_AMOUNT = "totalamount";
+
+    inline static const std::string TABLE_LOG = "log";
+    inline static const std::string LOG_ID = "id";
+    inline static const std::string LOG_DATE = "datelog";
+    inline static const std::string LOG_TIME = "timelog";
+    inline static const std::string LOG_AMOUNT_P = "amountp";
+    inline static const std::string LOG_AMOUNT_N = "amountn";
+    inline static const std::string LOG_INFO = "info";
+
+    inline static const std::string LOG_INFO_DAILY_BONUS = "Daily bonus";
+    inline static const std::string LOG_INFO_FIRST_TIME_BONUS = "First Time bonus";
+    inline static const std::string LOG_INFO_BOUGHT_SCRATCH = "You bought new Scratch Game";
+    inline static const std::string LOG_INFO_WON = "You won QX points while playing";
+    inline static const std::string LOG_INFO_FB_INVITE = "You invited friends ";
+    inline static const std::string LOG_INFO_FB_SHARE = "You posted to your wall";
+
+    // dataFolder is the app's persistent data folder. With createDB the tables are created when
+    // missing (throws StoreError when that fails); without it the constructor touches no file.
+    Database(const std::string& dataFolder, bool createDB);
+
+    // Inserts one row; data's entries give the columns in the order they were added, each value
+    // bound as text. Throws std::invalid_argument for an empty row before any connection opens.
+    void insertRecord(const std::string& table, const ColumnValues& data);
+
+    // Sets column key to value in every row that matches where (column = value for each entry);
+    // an empty where updates every row.
+    void updateSingleRecord(const std::string& table, const std::string& key,
+                            const std::string& value, const ColumnValues& where = {});
+
+    // The newest 100 history rows at most, newest first.
+    std::vector<LogClass> GetAllLog() const;
+
+    // The first settings row, or a fresh record when there is none.
+    SettingsClass getSettings() const;
+
+    // "URI=file:" followed by the data folder and "/scratch.db".
+    const std::string& getDbPath() const noexcept { return dbPath; }
+
+private:
+    void InitializeDB();
+
+    std::string dbPath;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Reads a store's file behind the store's back, so tests check what really landed on disk.
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace inspect {
+
+inline SQLite::Database open(const std::filesystem::path& file) {
+    return SQLite::Database(file.string(), SQLite::OPEN_READWRITE);
+}
+
+inline std::vector<std::string> strings(const std::filesystem::path& file, const std::string& sql) {
+    SQLite::Database db = open(file);
+    SQLite::Statement query(db, sql);
+    std::vector<std::string> out;
+    while (query.executeStep()) {
+        out.push_back(query.getColumn(0).getString());
+    }
+    return out;
+}
+
+inline long long number(const std::filesystem::path& file, const std::string& sql) {
+    SQLite::Database db = open(file);
+    SQLite::Statement query(db, sql);
+    query.executeStep();
+    return query.getColumn(0).getInt64();
+}
+
+inline void exec(const std::filesystem::path& file, const std::string& sql) {
+    SQLite::Database db = open(file);
+    db.exec(sql);
+}
+
+} // namespace inspect
