@@ -5,6 +5,9 @@
 #include "player/SqliteConnection.h"
 
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -97,4 +100,27 @@ SettingsClass Database::getSettings() const {
         }
     });
     return settings;
+}
+
+void Database::atomically(const std::function<void(Writer&)>& work) {
+    if (!work) {
+        throw std::invalid_argument("atomically called without work");
+    }
+    const std::string file = store::filePathOf(dbPath);
+    store::translatingErrors(file, [&] {
+        SQLite::Database connection = store::openConnection(file);
+        SQLite::Transaction transaction(connection);
+        Writer writer(connection, file);
+        work(writer);
+        transaction.commit();
+    });
+}
+
+ColumnValues Database::historyRow(const std::string& date, const std::string& time,
+                                  std::int32_t added, std::int32_t taken, const std::string& info) {
+    return ColumnValues{{LOG_DATE, date},
+                        {LOG_TIME, time},
+                        {LOG_AMOUNT_P, std::to_string(added)},
+                        {LOG_AMOUNT_N, std::to_string(taken)},
+                        {LOG_INFO, info}};
 }

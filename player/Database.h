@@ -6,12 +6,17 @@
 #include "player/ColumnValues.h"
 #include "player/LogClass.h"
 #include "player/SettingsClass.h"
+#include "player/StoreWriter.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class Database {
 public:
+    using Writer = StoreWriter;
+
     inline static const std::string TABLE_SETTINGS = "settings";
     inline static const std::string SETTINGS_USER = "user";
     inline static const std::string SETTINGS_LAST_LOGIN_DATE = "lastlogindate";
@@ -50,6 +55,16 @@ public:
 
     // The first settings row, or a fresh record when there is none.
     SettingsClass getSettings() const;
+
+    // Runs work's writes on one connection in one transaction: committed when work returns,
+    // rolled back entirely when it throws (the exception goes on to the caller). A points posting
+    // goes through here so that a balance never changes without its history row, or back.
+    void atomically(const std::function<void(Writer&)>& work);
+
+    // The column-to-value row of one history posting, in the store's column order: date
+    // "yyyy/MM/dd", time "HH:mm:ss", points added, points taken (positive), description.
+    static ColumnValues historyRow(const std::string& date, const std::string& time,
+                                   std::int32_t added, std::int32_t taken, const std::string& info);
 
     // "URI=file:" followed by the data folder and "/scratch.db".
     const std::string& getDbPath() const noexcept { return dbPath; }

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -171,6 +175,155 @@ TEST_F(DatabaseTest, UpdateConditionIsBoundToo) {
 
     EXPECT_EQ(inspect::strings(folder.dbFile(), "select totalamount from settings order by user"),
               (std::vector<std::string>{"2", "40"}));
+}
+
+TEST_F(DatabaseTest, HistoryRowHoldsTheColumnsInStoreOrderAsDecimalText) {
+    const ColumnValues row =
+        Database::historyRow("2024/05/01", "09:05:07", 250, 0, Database::LOG_INFO_DAILY_BONUS);
+    EXPECT_EQ(row, (ColumnValues{{"datelog", "2024/05/01"},
+                                 {"timelog", "09:05:07"},
+                                 {"amountp", "250"},
+                                 {"amountn", "0"},
+                                 {"info", "Daily bonus"}}));
+}
+
+TEST_F(DatabaseTest, EmptyHistoryReadsAsAnEmptyList) {
+    EXPECT_TRUE(createdStore().GetAllLog().empty());
+}
+
+// The read is capped, newest (highest id) first, whatever the dates say; the rows stay stored.
+TEST_F(DatabaseTest, HistoryReadsTheNewestHundredByIdHighestFirst) {
+    Database db = createdStore();
+    for (int i = 1; i <= 105; ++i) {
+        const std::string date = "2024/05/" + std::string(i % 2 == 0 ? "01" : "28");
+        db.insertRecord(Database::TABLE_LOG, Database::historyRow(date, "23:59:59", i, 105 - i,
+                                                                  "row " + std::to_string(i)));
+    }
+
+    const std::vector<LogClass> rows = db.GetAllLog();
+
+    ASSERT_EQ(rows.size(), 100u);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const int expectedId = 105 - static_cast<int>(k);
+        SCOPED_TRACE(expectedId);
+        EXPECT_EQ(rows[k].id, expectedId);
+        EXPECT_EQ(rows[k].amountp, expectedId);
+        EXPECT_EQ(rows[k].amountn, 105 - expectedId);
+        EXPECT_EQ(rows[k].info, "row " + std::to_string(expectedId));
+    }
+    EXPECT_EQ(inspect::number(folder.dbFile(), "select count(*) from log"), 105);
+    expectFileReleased();
+}
+
+TEST_F(DatabaseTest, HistoryRowReadsBackFieldByField) {
+    Database db = createdStore();
+    db.insertRecord(Database::TABLE_LOG,
+                    Database::historyRow("2024/05/01", "09:05:07", 250, 0, "O'Neil's \"bonus\""));
+
+    const std::vector<LogClass> rows = db.GetAllLog();
+
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (LogClass{1, "2024/05/01", "09:05:07", 250, 0, "O'Neil's \"bonus\""}));
+    EXPECT_EQ(inspect::strings(folder.dbFile(), "select typeof(amountp) from log"),
+              (std::vector<std::string>{"integer"}));
+}
+
+// A ticket purchase: history row, then balance.
+void buyTicket(Database::Writer& writer) {
+    writer.insertRecord(
+        Database::TABLE_LOG,
+        Database::historyRow("2024/05/01", "09:00:00", 0, 25, Database::LOG_INFO_BOUGHT_SCRATCH));
+    writer.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT, "75");
+}
+
+class AtomicPostingTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        db.emplace(folder.str(), true);
+        insertSettings(*db, "Ann", "2024/05/01", "100");
+        db->insertRecord(Database::TABLE_LOG,
+                         Database::historyRow("2024/05/01", "08:00:00", 100, 0, "start"));
+    }
+
+    void expectUnchanged() {
+        EXPECT_EQ(db->getSettings().amount, 100);
+        const std::vector<LogClass> rows = db->GetAllLog();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].info, "start");
+    }
+
+    std::optional<Database> db;
+};
+
+TEST_F(AtomicPostingTest, AllWritesLandTogetherInTheirOrder) {
+    db->atomically([&](Database::Writer& writer) {
+        writer.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT, "350");
+        writer.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_LAST_LOGIN_DATE,
+                                  "2024/05/02");
+        writer.insertRecord(
+            Database::TABLE_LOG,
+            Database::historyRow("2024/05/02", "07:00:00", 250, 0, Database::LOG_INFO_DAILY_BONUS));
+    });
+    db->atomically(buyTicket);
+
+    EXPECT_EQ(db->getSettings(), (SettingsClass{"Ann", "2024/05/02", 75}));
+    const std::vector<LogClass> rows = db->GetAllLog();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].info, Database::LOG_INFO_BOUGHT_SCRATCH);
+    EXPECT_EQ(rows[1].info, Database::LOG_INFO_DAILY_BONUS);
+    expectFileReleased();
+}
+
+// Whatever stops a posting part-way, the balance and the history stay as they were and the
+// caller still sees the failure.
+TEST_F(AtomicPostingTest, AFailureAnywhereLeavesBalanceAndHistoryUnchanged) {
+    struct Case {
+        const char* name;
+        std::function<void(Database::Writer&)> work;
+        std::function<void(const std::function<void()>&)> expectFailure;
+    };
+    const auto throwsStoreError = [](const std::function<void()>& call) {
+        EXPECT_THROW(call(), StoreError);
+    };
+    const auto throwsInvalidArgument = [](const std::function<void()>& call) {
+        EXPECT_THROW(call(), std::invalid_argument);
+    };
+    const auto throwsRuntimeError = [](const std::function<void()>& call) {
+        EXPECT_THROW(call(), std::runtime_error);
+    };
+    const std::vector<Case> cases = {
+        {"the caller fails after both writes",
+         [](Database::Writer& w) {
+             buyTicket(w);
+             throw std::runtime_error("handler failed");
+         },
+         throwsRuntimeError},
+        {"SQLite refuses the last write",
+         [](Database::Writer& w) {
+             buyTicket(w);
+             w.insertRecord("missing", {{"info", "x"}});
+         },
+         throwsStoreError},
+        {"the last write has no columns",
+         [](Database::Writer& w) {
+             buyTicket(w);
+             w.insertRecord(Database::TABLE_LOG, {});
+         },
+         throwsInvalidArgument},
+        {"an update names an unknown column",
+         [](Database::Writer& w) {
+             buyTicket(w);
+             w.updateSingleRecord(Database::TABLE_SETTINGS, "nosuchcolumn", "1");
+         },
+         throwsStoreError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.expectFailure([&] { db->atomically([&](Database::Writer& w) { c.work(w); }); });
+        expectUnchanged();
+        expectFileReleased();
+    }
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The writes of one points posting (balance, history row, ...), handed out by
+// Database::atomically. They share one connection and one transaction, so either all of them
+// land or none does. A writer is valid only during the atomically call that made it.
+
+#include "player/ColumnValues.h"
+
+#include <string>
+
+namespace SQLite {
+class Database;
+}
+
+class StoreWriter {
+public:
+    StoreWriter(const StoreWriter&) = delete;
+    StoreWriter& operator=(const StoreWriter&) = delete;
+
+    // Same meaning as Database::insertRecord and Database::updateSingleRecord. A failure throws
+    // (StoreError, std::invalid_argument) and the whole transaction is rolled back.
+    void insertRecord(const std::string& table, const ColumnValues& data);
+    void updateSingleRecord(const std::string& table, const std::string& key,
+                            const std::string& value, const ColumnValues& where = {});
+
+private:
+    friend class Database;
+    StoreWriter(SQLite::Database& connection, std::string filePath);
+
+    SQLite::Database& connection_;
+    std::string filePath_;
+};
