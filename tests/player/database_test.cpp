@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -324,6 +328,211 @@ TEST_F(AtomicPostingTest, AFailureAnywhereLeavesBalanceAndHistoryUnchanged) {
         expectUnchanged();
         expectFileReleased();
     }
+}
+
+TEST_F(DatabaseTest, DataFolderNamesAreAPlainPathNotAnSqliteUri) {
+    const std::filesystem::path odd = folder.path() / "it's a ?mode=ro#folder %20";
+    std::filesystem::create_directory(odd);
+
+    Database db(odd.string(), true);
+    insertSettings(db, "Ann", "2024/05/01", "500");
+
+    EXPECT_TRUE(std::filesystem::exists(odd / "scratch.db"));
+    EXPECT_EQ(db.getSettings().amount, 500);
+}
+
+// Each store operation, as the game's handlers call them.
+struct Operation {
+    const char* name;
+    std::function<void(const std::string& dataFolder)> call;
+};
+
+std::vector<Operation> everyOperation() {
+    return {
+        {"construct with create", [](const std::string& f) { Database(f, true); }},
+        {"getSettings", [](const std::string& f) { Database(f, false).getSettings(); }},
+        {"GetAllLog", [](const std::string& f) { Database(f, false).GetAllLog(); }},
+        {"insertRecord",
+         [](const std::string& f) {
+             Database(f, false).insertRecord(
+                 Database::TABLE_LOG, Database::historyRow("2024/05/01", "09:00:00", 5, 0, "x"));
+         }},
+        {"updateSingleRecord",
+         [](const std::string& f) {
+             Database(f, false).updateSingleRecord(Database::TABLE_SETTINGS,
+                                                   Database::SETTINGS_TOTAL_AMOUNT, "1");
+         }},
+        {"atomically",
+         [](const std::string& f) {
+             Database(f, false).atomically([](Database::Writer& w) {
+                 w.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
+                                      "1");
+             });
+         }},
+    };
+}
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string noise(std::size_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(size, '\0');
+    for (auto& b : bytes) {
+        b = static_cast<char>(generator() & 0xFF);
+    }
+    return bytes;
+}
+
+std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A damaged "scratch.db" is the player's data: every operation must fail with SQLite's reason
+// and leave the file exactly as it was, without creating a fresh one over it.
+TEST_F(DatabaseTest, DamagedFileFailsClearlyAndStaysByteForByte) {
+    std::string validThenDamaged;
+    {
+        TempFolder donor;
+        Database db(donor.str(), true);
+        insertSettings(db, "Ann", "2024/05/01", "500");
+        validThenDamaged = readBytes(donor.dbFile());
+    }
+    const std::string garbage = noise(3900, 7);
+    validThenDamaged.replace(100, garbage.size(), garbage);
+
+    struct Damage {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    };
+    const std::vector<Damage> damages = {
+        {"random bytes", noise(8192, 1), "file is not a database"},
+        {"a text file", "paparies\n", "file is not a database"},
+        {"sqlite header then noise", std::string("SQLite format 3\0", 16) + noise(4080, 3),
+         "file is not a database"},
+        {"valid file with its schema page overwritten", validThenDamaged,
+         "database disk image is malformed"},
+    };
+    for (const auto& damage : damages) {
+        for (const auto& operation : everyOperation()) {
+            SCOPED_TRACE(std::string(damage.name) + " / " + operation.name);
+            TempFolder own;
+            writeBytes(own.dbFile(), damage.bytes);
+            try {
+                operation.call(own.str());
+                ADD_FAILURE() << "a damaged file was used as a store";
+            } catch (const StoreError& error) {
+                const std::string message = error.what();
+                EXPECT_NE(message.find(own.dbFile().string()), std::string::npos) << message;
+                EXPECT_NE(message.find(damage.reason), std::string::npos) << message;
+            }
+            EXPECT_EQ(readBytes(own.dbFile()), damage.bytes);
+            EXPECT_EQ(folderEntries(own.path()), (std::vector<std::string>{"scratch.db"}));
+        }
+    }
+}
+
+TEST_F(DatabaseTest, MissingDataFolderFailsEveryOperationWithoutCreatingIt) {
+    const std::filesystem::path missing = folder.path() / "not-there";
+    for (const auto& operation : everyOperation()) {
+        SCOPED_TRACE(operation.name);
+        try {
+            operation.call(missing.string());
+            ADD_FAILURE() << "an operation succeeded without a data folder";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.code(), SQLITE_CANTOPEN) << error.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
+}
+
+class ReadOnlyStoreTest : public DatabaseTest {
+protected:
+    void makeReadOnly(const std::filesystem::path& path) {
+        std::filesystem::permissions(path,
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+    }
+
+    // Root writes through permission bits, so there is nothing to test there.
+    bool folderStillWritable() {
+        const std::filesystem::path probe = folder.path() / "probe";
+        const bool writable = static_cast<bool>(std::ofstream(probe));
+        std::filesystem::remove(probe);
+        return writable;
+    }
+};
+
+TEST_F(ReadOnlyStoreTest, CreatingInAReadOnlyFolderFailsClearly) {
+    makeReadOnly(folder.path());
+    if (folderStillWritable()) {
+        GTEST_SKIP() << "this user can write to a read-only folder";
+    }
+    try {
+        Database(folder.str(), true);
+        FAIL() << "a store was created in a read-only folder";
+    } catch (const StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find(folder.dbFile().string()), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.dbFile()));
+}
+
+TEST_F(ReadOnlyStoreTest, ReadOnlyFileStillReadsAndRefusesEveryWrite) {
+    {
+        Database db = createdStore();
+        insertSettings(db, "Ann", "2024/05/01", "500");
+    }
+    makeReadOnly(folder.dbFile());
+    makeReadOnly(folder.path());
+    if (folderStillWritable()) {
+        GTEST_SKIP() << "this user can write to a read-only folder";
+    }
+    const std::string before = readBytes(folder.dbFile());
+    Database db(folder.str(), false);
+
+    EXPECT_EQ(db.getSettings().amount, 500);
+    EXPECT_TRUE(db.GetAllLog().empty());
+    EXPECT_THROW(
+        db.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT, "1"),
+        StoreError);
+    EXPECT_THROW(db.insertRecord(Database::TABLE_LOG,
+                                 Database::historyRow("2024/05/01", "09:00:00", 5, 0, "x")),
+                 StoreError);
+    EXPECT_THROW(db.atomically([](Database::Writer& w) {
+        w.insertRecord(Database::TABLE_LOG,
+                       Database::historyRow("2024/05/01", "09:00:00", 5, 0, "x"));
+    }),
+                 StoreError);
+    EXPECT_NO_THROW(Database(folder.str(), true)); // the tables are there: nothing to write
+    EXPECT_EQ(readBytes(folder.dbFile()), before);
+}
+
+// The empty row is refused while the statement is built, so no connection is opened: with a
+// missing folder an opened connection would fail as StoreError, and a fresh folder would gain
+// a file.
+TEST_F(DatabaseTest, EmptyInsertIsRefusedBeforeAnyConnectionOpens) {
+    EXPECT_THROW(Database((folder.path() / "not-there").string(), false)
+                     .insertRecord(Database::TABLE_SETTINGS, {}),
+                 std::invalid_argument);
+
+    Database db(folder.str(), false);
+    EXPECT_THROW(db.insertRecord(Database::TABLE_LOG, {}), std::invalid_argument);
+    EXPECT_THROW(db.insertRecord("log; drop table log", {{Database::LOG_INFO, "x"}}),
+                 std::invalid_argument);
+    EXPECT_FALSE(std::filesystem::exists(folder.dbFile()));
 }
 
 } // namespace
