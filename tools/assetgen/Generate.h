@@ -1,0 +1,92 @@
+#pragma once
+
+#include "PngFile.h"
+#include "Sounds.h"
+#include "TicketCard.h"
+#include "UiArt.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// Prize amounts of each kind, in table order; the pictures are named "number" + amount.
+inline const std::vector<int>& millionAmounts() {
+    static const std::vector<int> amounts{1000000, 100000, 10000, 1000, 500, 250,
+                                          150,     125,    100,   50,   25};
+    return amounts;
+}
+
+inline const std::vector<int>& halfMillionAmounts() {
+    static const std::vector<int> amounts{500000, 25000, 5000, 500, 350, 200, 180, 150, 90, 60, 30};
+    return amounts;
+}
+
+// Writes files under the output folder and remembers what it wrote, relative to it.
+class AssetWriter {
+public:
+    explicit AssetWriter(std::filesystem::path root) : root_(std::move(root)) {}
+
+    void png(const std::string& resource, const Image& img) {
+        savePng(img, root_ / (resource + ".png"));
+        written_.push_back(resource + ".png");
+    }
+    void wav(const std::string& resource, const Clip& clip) {
+        saveWav(clip, root_ / (resource + ".wav"));
+        written_.push_back(resource + ".wav");
+    }
+    const std::vector<std::string>& written() const { return written_; }
+
+private:
+    std::filesystem::path root_;
+    std::vector<std::string> written_;
+};
+
+inline void generateTicketKind(AssetWriter& out, Typesetter& ts, const TicketTheme& theme,
+                               const std::vector<int>& amounts, bool bonusWindow) {
+    const std::string dir = "Sprites/" + theme.folder + "/";
+    out.png(dir + "background", ticketBackground(ts, theme, amounts, bonusWindow));
+    for (const int amount : amounts) {
+        out.png(dir + "number" + std::to_string(amount), numberPicture(ts, amount));
+    }
+    out.png(dir + "numberNothing", nothingPicture(ts));
+    out.png(dir + "coverBonus", bonusCover(ts, theme.seed));
+    for (int i = 1; i <= 6; ++i) {
+        out.png(dir + "cover (" + std::to_string(i) + ")",
+                coverPicture(ts, theme.goldFoil, theme.seed, i));
+    }
+}
+
+// Every picture and sound the game loads, written under outDir; returns the files written.
+inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
+                                            const std::filesystem::path& fontsDir) {
+    Typesetter ts((fontsDir / "DejaVuSans-Bold.ttf").string(),
+                  (fontsDir / "DejaVuSans.ttf").string());
+    AssetWriter out(outDir);
+    generateTicketKind(out, ts, millionTheme(), millionAmounts(), true);
+    generateTicketKind(out, ts, halfMillionTheme(), halfMillionAmounts(), false);
+    out.png("Sprites/cover1", coverPicture(ts, false, 0x3C33u, 1));
+    out.png("Sprites/200", numberPicture(ts, 200));
+    out.png("Sprites/UI/loadingCircle", loadingCircle());
+    out.png("Sprites/UI/button", button(360, 84, 30.0f, orangeButton()));
+    out.png("Sprites/UI/buttonGreen", button(360, 84, 30.0f, greenButton()));
+    out.png("Sprites/UI/buttonBlue", button(360, 84, 30.0f, blueButton()));
+    out.png("Sprites/UI/buttonSmall", button(160, 64, 24.0f, orangeButton()));
+    out.png("Sprites/UI/buttonRound", button(84, 84, 40.0f, redButton()));
+    out.png("Sprites/UI/panel", panel(480, 640));
+    out.png("Sprites/UI/panelWide", panel(500, 300));
+    out.png("Sprites/UI/dim", dim());
+    out.png("Sprites/UI/coin", coinIcon());
+    out.png("Sprites/UI/logo", logo(ts));
+    out.png("Sprites/UI/star", starIcon());
+    out.png("Sprites/Home/background", homeBackground());
+    out.png("Sprites/Ads/bannerMillion", adBanner(ts, millionTheme()));
+    out.png("Sprites/Ads/bannerHalfMillion", adBanner(ts, halfMillionTheme()));
+    for (const auto& [name, clip] : allSounds()) {
+        out.wav("Sounds/" + name, clip);
+    }
+    return out.written();
+}
+
+} // namespace assetgen

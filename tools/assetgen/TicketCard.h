@@ -1,0 +1,228 @@
+#pragma once
+
+#include "TicketArt.h"
+
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+inline constexpr int TICKET_WIDTH = 563;
+inline constexpr int TICKET_HEIGHT = 1000;
+
+// A framed window on the card: darker inset, metal trim, small stars at the corners.
+inline void cardWindow(Image& img, const TicketTheme& th, float left, float top, float right,
+                       float bottom, float shade = 0.55f) {
+    const Vec2 c{(left + right) * 0.5f, (top + bottom) * 0.5f};
+    const Vec2 half{(right - left) * 0.5f, (bottom - top) * 0.5f};
+    const auto box = [&](Vec2 p) { return sdRoundBox(p, c, half, 18.0f); };
+    dropShadow(img, whole(img), box, {0.0f, 3.0f}, 8.0f, 0.35f);
+    fill(img, whole(img), box,
+         verticalGradient(top, bottom, withAlpha(darken(th.cardBottom, 0.3f), shade),
+                          withAlpha(darken(th.cardTop, 0.5f), shade + 0.1f)));
+    // inner glow along the top edge reads as depth
+    fill(
+        img, whole(img), [&](Vec2 p) { return std::max(box(p), -(box(p) + 10.0f)); },
+        verticalGradient(top, top + 40.0f, Rgba{0, 0, 0, 0.25f}, Rgba{0, 0, 0, 0.0f}));
+    fill(
+        img, whole(img), [&](Vec2 p) { return std::fabs(box(p)) - 1.6f; },
+        [&](Vec2 p) {
+            return ramp(th.goldFoil ? goldStops() : silverStops(), (p.y - top) / (bottom - top));
+        });
+    fill(
+        img, whole(img),
+        [&](Vec2 p) {
+            return std::fabs(sdRoundBox(p, c, half - Vec2{6, 6}, 13.0f)) - 0.6f;
+        },
+        withAlpha(th.accent, 0.35f));
+    for (const Vec2 corner : {Vec2{left + 16, top + 16}, Vec2{right - 16, top + 16},
+                              Vec2{left + 16, bottom - 16}, Vec2{right - 16, bottom - 16}}) {
+        const auto star = starPoints(corner, 6.0f, 2.6f, 5);
+        fill(
+            img, around(corner, 8), [&](Vec2 p) { return sdPolygon(p, star); },
+            withAlpha(th.accent, 0.8f));
+    }
+}
+
+// Light security print inside a window: the ticket's name repeated in rows, as on real tickets.
+inline void securityPrint(Image& img, Typesetter& ts, const TicketTheme& th, float left, float top,
+                          float right, float bottom) {
+    Image layer(img.width(), img.height());
+    TextStyle s;
+    s.size = 13;
+    s.top = s.bottom = withAlpha(th.accent, 0.055f);
+    const float step = static_cast<float>(ts.mask(Face::Bold, s.size, th.title).inkWidth()) + 34.0f;
+    int row = 0;
+    for (float y = top + 18.0f; y < bottom; y += 30.0f, ++row) {
+        for (float x = left + ((row % 2 == 0) ? 0.0f : step * 0.5f); x < right + step; x += step) {
+            drawText(layer, ts, th.title, {x, y}, s);
+        }
+    }
+    const Vec2 c{(left + right) * 0.5f, (top + bottom) * 0.5f};
+    const Vec2 half{(right - left) * 0.5f - 8.0f, (bottom - top) * 0.5f - 8.0f};
+    for (int y = 0; y < layer.height(); ++y) {
+        for (int x = 0; x < layer.width(); ++x) {
+            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            layer.fadeAlpha(x, y, clamp01(0.5f - sdRoundBox(p, c, half, 12.0f)));
+        }
+    }
+    img.draw(layer, 0, 0);
+}
+
+// The prize list: a heading and the amounts in rows of four, the top prize in gold.
+inline void prizeTable(Image& img, Typesetter& ts, const TicketTheme& th,
+                       const std::vector<int>& amounts, float top, float bottom,
+                       const std::string& heading) {
+    cardWindow(img, th, 30.0f, top, 533.0f, bottom, 0.4f);
+    TextStyle head;
+    head.size = 17;
+    head.top = th.accent;
+    head.bottom = lighten(th.accent, 0.4f);
+    head.outline = 2;
+    head.outlineColour = th.accentDeep;
+    drawText(img, ts, heading, {281.5f, top + 20.0f}, head);
+    const float rowGap = (bottom - top - 44.0f) / 3.0f;
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        const int row = static_cast<int>(i / 4);
+        const int col = static_cast<int>(i % 4);
+        const int inRow = row < 2 ? 4 : static_cast<int>(amounts.size()) - 8;
+        const float x = 281.5f + (static_cast<float>(col) - (inRow - 1) * 0.5f) * 118.0f;
+        const float y = top + 44.0f + rowGap * (static_cast<float>(row) + 0.5f);
+        const AmountScheme scheme = schemeFor(amounts[i]);
+        TextStyle s;
+        s.size = i == 0 ? 19 : 17;
+        const std::string text = groupDigits(amounts[i]);
+        const float inkHalf =
+            static_cast<float>(ts.mask(Face::Bold, s.size, text).inkWidth()) * 0.5f;
+        const Vec2 dot{x - inkHalf - 6.0f, y};
+        fill(
+            img, around(dot, 6), [&](Vec2 p) { return sdCircle(p, dot, 4.0f); },
+            scheme.gold ? hex(0xFFD54F) : scheme.mid());
+        s.outline = 2;
+        s.outlineColour = Rgba{0, 0, 0, 0.55f};
+        if (i == 0) {
+            s.paint = [](Vec2, float t) { return ramp(goldStops(), t); };
+        } else {
+            s.top = Rgba{1, 1, 1, 1};
+            s.bottom = lighten(scheme.mid(), 0.6f);
+        }
+        drawText(img, ts, text, {x + 6.0f, y}, s);
+    }
+}
+
+// Price seal in the header: a round star-edged badge.
+inline void priceBadge(Image& img, Typesetter& ts, const TicketTheme& th, Vec2 c) {
+    std::vector<Vec2> seal = starPoints(c, 40.0f, 34.0f, 18);
+    const Bounds b = around(c, 46.0f);
+    dropShadow(
+        img, b, [&](Vec2 p) { return sdPolygon(p, seal); }, {0.0f, 3.0f}, 5.0f, 0.45f);
+    fill(
+        img, b, [&](Vec2 p) { return sdPolygon(p, seal); }, goldPaint(c.y - 40, c.y + 40));
+    const Rgba face = th.goldFoil ? hex(0xD32F2F) : hex(0xFF7043);
+    fill(
+        img, b, [&](Vec2 p) { return sdCircle(p, c, 29.0f); },
+        verticalGradient(c.y - 29, c.y + 29, lighten(face, 0.2f), darken(face, 0.25f)));
+    TextStyle s;
+    s.size = 26;
+    s.outline = 2;
+    s.outlineColour = darken(face, 0.6f);
+    drawText(img, ts, std::to_string(th.price), {c.x, c.y - 5.0f}, s);
+    s.size = 10;
+    s.outline = 0;
+    drawText(img, ts, "POINTS", {c.x, c.y + 15.0f}, s);
+}
+
+// The ticket card. The Million card has a window for the bonus cell below its prize list.
+inline Image ticketBackground(Typesetter& ts, const TicketTheme& th,
+                              const std::vector<int>& amounts, bool bonusWindow) {
+    Image img(TICKET_WIDTH, TICKET_HEIGHT);
+    const Vec2 mid{TICKET_WIDTH * 0.5f, TICKET_HEIGHT * 0.5f};
+    const auto card = [&](Vec2 p) { return sdRoundBox(p, mid, mid - Vec2{1, 1}, 30.0f); };
+    const std::vector<Rgba> body{th.cardTop, th.cardMid, th.cardTop, th.cardBottom};
+    for (int y = 0; y < TICKET_HEIGHT; ++y) {
+        for (int x = 0; x < TICKET_WIDTH; ++x) {
+            const float fy = static_cast<float>(y) / TICKET_HEIGHT;
+            const float wave = std::sin(0.07f * static_cast<float>(x) +
+                                        3.0f * std::sin(0.011f * static_cast<float>(y)));
+            Rgba c = ramp(body, fy);
+            c = mix(c, th.accent, smoothstep(0.92f, 1.0f, wave) * 0.06f);
+            img.set(x, y, c);
+        }
+    }
+    sunburst(img, {mid.x, 105.0f}, 20, 420.0f, withAlpha(th.accent, 0.09f));
+    fill(
+        img, whole(img),
+        [&](Vec2 p) {
+            return sdCircle(p, {mid.x, 100.0f}, 200.0f);
+        },
+        radialGradient({mid.x, 100.0f}, 200.0f, withAlpha(lighten(th.cardMid, 0.4f), 0.45f),
+                       withAlpha(th.cardMid, 0.0f)));
+
+    // title, subtitle ribbon and price seal
+    TextStyle title = goldTitle(80, 6, th.accentDeep);
+    if (!th.goldFoil) {
+        title.paint = [](Vec2, float t) { return ramp(silverStops(), t); };
+    }
+    title.size = ts.fit(Face::Bold, th.title, 88, 380.0f, 84.0f, title.outline);
+    drawText(img, ts, th.title, {mid.x - 26.0f, 92.0f}, title);
+    sparkle(img, {70, 52}, 14.0f, Rgba{1, 1, 1, 0.95f});
+    sparkle(img, {430, 128}, 10.0f, Rgba{1, 1, 1, 0.9f});
+    sparkle(img, {120, 140}, 7.0f, Rgba{1, 1, 1, 0.8f});
+    ribbon(img, ts, {mid.x, 170.0f}, 300.0f, 32.0f, th.goldFoil ? hex(0xC62828) : hex(0xF4511E),
+           "SCRATCH TICKET", 20);
+    priceBadge(img, ts, th, {486.0f, 80.0f});
+
+    // play area, prize list and, on the Million card, the bonus window
+    const float playBottom = bonusWindow ? 588.0f : 788.0f;
+    cardWindow(img, th, 30.0f, 212.0f, 533.0f, playBottom);
+    securityPrint(img, ts, th, 30.0f, 212.0f, 533.0f, playBottom);
+    if (bonusWindow) {
+        prizeTable(img, ts, th, amounts, 598.0f, 726.0f, "MATCH 3 AMOUNTS - WIN THAT PRIZE");
+        cardWindow(img, th, 96.0f, 734.0f, 467.0f, 868.0f);
+        TextStyle bonus = goldTitle(23, 3, th.accentDeep);
+        drawText(img, ts, "BONUS", {158.0f, 786.0f}, bonus);
+        TextStyle small;
+        small.size = 12;
+        small.top = small.bottom = Rgba{1, 1, 1, 0.85f};
+        drawText(img, ts, "EXTRA PRIZE", {158.0f, 814.0f}, small);
+        goldStar(img, {405.0f, 788.0f}, 24.0f);
+        drawText(img, ts, "UP TO 500", {405.0f, 828.0f}, small);
+        TextStyle foot;
+        foot.face = Face::Regular;
+        foot.size = 15;
+        foot.top = foot.bottom = Rgba{1, 1, 1, 0.85f};
+        drawText(img, ts, "Scratch all cells. Three equal amounts win.", {mid.x, 900.0f}, foot);
+        foot.size = 12;
+        foot.top = foot.bottom = Rgba{1, 1, 1, 0.55f};
+        drawText(img, ts, "Played for points only - no cash value", {mid.x, 926.0f}, foot);
+        drawText(img, ts, "No. 0427-118-M", {mid.x, 950.0f}, foot);
+    } else {
+        prizeTable(img, ts, th, amounts, 798.0f, 958.0f, "MATCH 3 AMOUNTS - WIN THAT PRIZE");
+        TextStyle foot;
+        foot.face = Face::Regular;
+        foot.size = 11;
+        foot.top = foot.bottom = Rgba{1, 1, 1, 0.6f};
+        drawText(img, ts, "Played for points only - no cash value", {mid.x, 972.0f}, foot);
+    }
+
+    // metal trim with a row of pearls, then cut the rounded corners
+    const std::vector<Rgba>& trim = th.goldFoil ? goldStops() : silverStops();
+    fill(
+        img, whole(img), [&](Vec2 p) { return std::max(card(p), -(card(p) + 9.0f)); },
+        [&](Vec2 p) { return ramp(trim, 0.5f + 0.5f * std::sin(p.y * 0.02f + p.x * 0.01f)); });
+    fill(
+        img, whole(img), [&](Vec2 p) { return std::fabs(card(p) + 9.0f) - 0.8f; },
+        withAlpha(darken(th.cardBottom, 0.4f), 0.9f));
+    fill(
+        img, whole(img), [&](Vec2 p) { return std::fabs(card(p) + 15.0f) - 0.7f; },
+        withAlpha(th.accent, 0.55f));
+    for (int y = 0; y < TICKET_HEIGHT; ++y) {
+        for (int x = 0; x < TICKET_WIDTH; ++x) {
+            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            img.fadeAlpha(x, y, clamp01(0.5f - card(p)));
+        }
+    }
+    return img;
+}
+
+} // namespace assetgen
