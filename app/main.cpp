@@ -1,2 +1,38 @@
-// Entry point; the loop and the scenes arrive with the engine.
-int main() { return 0; }
+// Command line of the game. Players start it without options; the options drive it for tests
+// and bug reports.
+
+#include "app/App.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Scratch & Win: scratch tickets for points"};
+    AppOptions options;
+    std::uint64_t seed = 0;
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window: software rendering, no sound");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Folder for the player's data (default: the per-user folder)");
+    cli.add_option("--assets", options.assetsDir, "Folder of the game's assets");
+    cli.add_option("--input", options.inputFile, "Input script to play (see README)")
+        ->check(CLI::ExistingFile);
+    auto* seedOption = cli.add_option("--seed", seed, "Seed for the random draws");
+    cli.add_option("--clock", options.clock,
+                   "Fixed start of the local clock, \"yyyy/MM/dd HH:mm:ss\"");
+    cli.add_option("--stats", options.statsFile,
+                   "Write frame timings: frame, script us, render us, total us");
+    cli.add_option("--log", options.logFile, "Also write the debug log to this file");
+    cli.add_option("--scene", options.scene, "Start in this scene instead of scene 0");
+    cli.add_option("--frames", options.maxFrames, "Stop after this many frames");
+    CLI11_PARSE(cli, argc, argv);
+    if (seedOption->count() > 0) {
+        options.seed = seed;
+    }
+    if (SDL_Init(0) != 0) {
+        return 1;
+    }
+    const int code = runApp(options);
+    SDL_Quit();
+    return code;
+}

@@ -71,7 +71,9 @@ LogCapture::LogCapture()
           lines_.push_back(line);
       })) {}
 
-LogCapture::~LogCapture() { Log::removeSink(id_); }
+LogCapture::~LogCapture() {
+    Log::removeSink(id_);
+}
 
 std::vector<LogLine> LogCapture::lines() const {
     std::lock_guard lock(mutex_);

@@ -17,8 +17,12 @@ SeededRandom& global() {
 }
 } // namespace
 
-void Random::seed(std::uint64_t s) { global().seed(s); }
+void Random::seed(std::uint64_t s) {
+    global().seed(s);
+}
 
-RandomSource& Random::source() { return global(); }
+RandomSource& Random::source() {
+    return global();
+}
 
 } // namespace engine

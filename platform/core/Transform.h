@@ -16,10 +16,11 @@ struct Affine2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine2D operator*(const Affine2D& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     static Affine2D trs(Vec2 t, float degrees, Vec2 s);
+    Affine2D inverse() const;
 };
 
 class Transform {
@@ -33,6 +34,8 @@ public:
     SceneObject* parent() const { return parent_; }
     const std::vector<SceneObject*>& children() const { return children_; }
 
+    // Map from this object's space to its parent's.
+    Affine2D localMatrix() const;
     // World-space map (position, rotation, scale of all ancestors applied).
     Affine2D localToWorld() const;
     Vec3 position() const;
@@ -43,6 +46,9 @@ public:
 
     // Re-parents as the last child; keepWorld keeps the world position as it was.
     void setParent(SceneObject* newParent, bool keepWorld = true);
+    int siblingIndex() const;
+    // Moves to the end of the parent's children: drawn last, so on top.
+    void setAsLastSibling();
 
 private:
     friend class Scene;

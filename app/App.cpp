@@ -1,0 +1,185 @@
+#include "app/App.h"
+
+#include "app/GameScripts.h"
+#include "platform/assets/Resources.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/LocalAdvertising.h"
+#include "platform/services/LocalSocialNetwork.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 540;
+constexpr int SCREEN_HEIGHT = 960;
+constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
+
+std::string defaultDataDir() {
+    std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetPrefPath("Fizzgrove", "ScratchGame"),
+                                                    SDL_free);
+    return path ? std::string(path.get()) : std::string("./data");
+}
+
+// Draws the advertising banner over everything while the package shows one.
+void drawBanner(engine::Renderer& r, engine::Resources& resources, const engine::Advertising& ads) {
+    const engine::BannerState banner = ads.banner();
+    if (!banner.visible || banner.resource.empty()) {
+        return;
+    }
+    auto texture = resources.texture(banner.resource);
+    if (!texture) {
+        return;
+    }
+    const float w = static_cast<float>(r.width());
+    const float h = w * static_cast<float>(texture->height()) /
+                    static_cast<float>(std::max(1, texture->width()));
+    float y = 0.0f;
+    if (banner.position == engine::BannerPosition::Middle) {
+        y = (static_cast<float>(r.height()) - h) * 0.5f;
+    } else if (banner.position == engine::BannerPosition::Top) {
+        y = static_cast<float>(r.height()) - h;
+    }
+    r.drawTexture(texture, {0.0f, y, w, h}, engine::Color::white());
+}
+
+using Clock = std::chrono::steady_clock;
+long long micros(Clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+}
+
+} // namespace
+
+int runApp(const AppOptions& options) {
+    std::ofstream logFile;
+    int logSink = 0;
+    if (!options.logFile.empty()) {
+        logFile.open(options.logFile, std::ios::trunc);
+        if (!logFile) {
+            std::cerr << "Cannot write the log file '" << options.logFile << "'\n";
+            return 1;
+        }
+        logSink = engine::Log::addSink([&logFile](const engine::LogLine& line) {
+            logFile << line.text << '\n';
+            logFile.flush();
+        });
+    }
+    if (options.seed) {
+        engine::Random::seed(*options.seed);
+    }
+
+    std::vector<engine::InputCommand> commands;
+    if (!options.inputFile.empty()) {
+        const auto text = engine::Device::readAllText(options.inputFile);
+        if (!text) {
+            std::cerr << "Cannot read the input script '" << options.inputFile << "'\n";
+            return 1;
+        }
+        try {
+            commands = engine::parseInputScript(*text);
+        } catch (const engine::InputScriptError& e) {
+            std::cerr << e.what() << '\n';
+            return 1;
+        }
+    }
+
+    int exitCode = 0;
+    try {
+        engine::EngineConfig config;
+        config.assetsDir =
+            options.assetsDir.empty() ? std::string(SCRATCH_ASSETS_DIR) : options.assetsDir;
+        config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+        config.screenWidth = SCREEN_WIDTH;
+        config.screenHeight = SCREEN_HEIGHT;
+        config.audio = !options.headless;
+
+        auto backend =
+            options.headless
+                ? engine::makeHeadlessBackend(SCREEN_WIDTH, SCREEN_HEIGHT, HEADLESS_FRAME)
+                : engine::makeWindowBackend("Scratch & Win", SCREEN_WIDTH, SCREEN_HEIGHT);
+        engine::Engine engine(config);
+        if (!options.clock.empty()) {
+            const auto start = engine::parseLocalDateTime(options.clock);
+            if (!start) {
+                std::cerr << "--clock wants \"yyyy/MM/dd HH:mm:ss\", not '" << options.clock
+                          << "'\n";
+                return 1;
+            }
+            engine.device().setClock(engine::Clock(*start));
+        }
+        registerGameScripts(engine.registry());
+
+        auto social =
+            std::make_shared<engine::LocalSocialNetwork>(engine.device().persistentDataPath());
+        auto ads = std::make_shared<engine::LocalAdvertising>(engine.device().persistentDataPath());
+        engine.setSocialNetwork(social);
+        engine.setAdvertising(ads);
+        engine.setServicePoll([social, ads] {
+            social->poll();
+            ads->poll();
+        });
+        engine::Renderer& renderer = backend->renderer();
+        renderer.setOverlay(
+            [&engine, ads](engine::Renderer& r) { drawBanner(r, engine.resources(), *ads); });
+
+        engine.scenes().readBuildList();
+        const std::string first =
+            !options.scene.empty() ? options.scene : engine.scenes().buildList().at(0);
+        engine.scenes().loadSceneNow(first);
+
+        std::unique_ptr<engine::InputScriptDriver> driver;
+        if (!options.inputFile.empty()) {
+            driver =
+                std::make_unique<engine::InputScriptDriver>(std::move(commands), HEADLESS_FRAME);
+        }
+        std::ofstream stats;
+        if (!options.statsFile.empty()) {
+            stats.open(options.statsFile, std::ios::trunc);
+        }
+
+        for (long frame = 1; options.maxFrames == 0 || frame <= options.maxFrames; ++frame) {
+            if (!backend->pumpEvents(engine.input())) {
+                break;
+            }
+            if (driver && !driver->beforeFrame(engine, &renderer)) {
+                break;
+            }
+            const auto t0 = Clock::now();
+            engine.frame(driver ? HEADLESS_FRAME : backend->frameSeconds());
+            const auto t1 = Clock::now();
+            renderer.render(engine.scene(), engine.resources());
+            backend->present();
+            const auto t2 = Clock::now();
+            if (stats) {
+                stats << frame << ' ' << micros(t1 - t0) << ' ' << micros(t2 - t1) << ' '
+                      << micros(t2 - t0) << '\n';
+            }
+            if (engine.device().quitRequested()) {
+                break;
+            }
+        }
+        if (driver && !driver->problems().empty()) {
+            exitCode = 3;
+        }
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("The game cannot start: ") + e.what());
+        std::cerr << "The game cannot start: " << e.what() << '\n';
+        exitCode = 1;
+    }
+    if (logSink != 0) {
+        engine::Log::removeSink(logSink);
+    }
+    return exitCode;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What a run was asked to do, from the command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;   // empty: SDL's per-user preference folder
+    std::string assetsDir; // empty: the assets the build was made from
+    std::string inputFile; // the input script of a self-driving run
+    std::optional<std::uint64_t> seed;
+    std::string clock; // "yyyy/MM/dd HH:mm:ss": a fixed start for the local clock
+    std::string statsFile;
+    std::string logFile;
+    std::string scene;  // start in this scene instead of scene 0
+    long maxFrames = 0; // 0: no limit
+};

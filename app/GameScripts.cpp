@@ -1,0 +1,8 @@
+#include "app/GameScripts.h"
+
+#include "app/DemoController.h"
+#include "platform/assets/ComponentRegistry.h"
+
+void registerGameScripts(engine::ComponentRegistry& registry) {
+    registry.addScript<DemoController>("DemoController");
+}

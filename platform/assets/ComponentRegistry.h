@@ -1,0 +1,81 @@
+#pragma once
+// Component types by the name scene files give them. The engine registers its own parts; the
+// app registers the game's scripts. A factory adds the component to an object and reads its
+// properties; references to other objects are resolved once the whole file exists.
+
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Resources;
+class SceneObject;
+
+// What a factory may use while one file is being built.
+class LoadContext {
+public:
+    LoadContext(Resources& resources, std::string file)
+        : resources_(resources), file_(std::move(file)) {}
+
+    Resources& resources() const { return resources_; }
+    const std::string& file() const { return file_; }
+    // Calls `assign` with the object at `path` once the file is built; a path that does not
+    // resolve is a LoadError naming the file and `owner`. Paths are relative to the template's
+    // root first ("." is the root itself), then from the scene's roots.
+    void wire(SceneObject& owner, std::string path, std::function<void(SceneObject&)> assign);
+
+    // Engine side.
+    struct Pending {
+        SceneObject* owner;
+        std::string path;
+        std::function<void(SceneObject&)> assign;
+    };
+    std::vector<Pending>& pending() { return pending_; }
+
+private:
+    Resources& resources_;
+    std::string file_;
+    std::vector<Pending> pending_;
+};
+
+class ComponentRegistry {
+public:
+    using Factory = std::function<void(SceneObject&, const nlohmann::json&, LoadContext&)>;
+
+    void add(std::string typeName, Factory factory);
+    // A script type: made with its default constructor, then its bound fields are set from
+    // the entry's "fields" object.
+    template <class T> void addScript(std::string typeName) {
+        add(std::move(typeName),
+            [](SceneObject& object, const nlohmann::json& props, LoadContext& ctx) {
+                T& script = object.addComponent<T>();
+                configureScript(script, props, ctx);
+            });
+    }
+    const Factory* find(std::string_view typeName) const;
+    std::vector<std::string> names() const;
+
+    static void configureScript(Script& script, const nlohmann::json& props, LoadContext& ctx);
+
+private:
+    std::map<std::string, Factory, std::less<>> factories_;
+};
+
+// The engine's own component types.
+void registerEngineComponents(ComponentRegistry& registry);
+
+// Small readers shared by the factories; they throw nlohmann::json errors on wrong types.
+Vec2 readVec2(const nlohmann::json& j);
+Vec3 readVec3(const nlohmann::json& j);
+Color readColor(const nlohmann::json& j);
+
+} // namespace engine

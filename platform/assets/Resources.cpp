@@ -1,0 +1,243 @@
+#include "platform/assets/Resources.h"
+
+#include "platform/assets/LoadError.h"
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <fstream>
+
+namespace engine {
+namespace {
+
+constexpr std::string_view BUNDLED_FONT = "Fonts/DejaVuSans";
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+AnimatedProperty propertyNamed(const std::string& name, const std::string& file) {
+    if (name == "position") {
+        return AnimatedProperty::Position;
+    }
+    if (name == "scale") {
+        return AnimatedProperty::Scale;
+    }
+    if (name == "rotation") {
+        return AnimatedProperty::Rotation;
+    }
+    if (name == "color") {
+        return AnimatedProperty::Color;
+    }
+    if (name == "alpha") {
+        return AnimatedProperty::Alpha;
+    }
+    throw LoadError(file, "", "unknown animated property '" + name + "'");
+}
+
+// Length of a WAV file in seconds, read without the mixer so it is known with audio closed.
+std::optional<double> wavLength(const std::filesystem::path& file) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length) == nullptr) {
+        return std::nullopt;
+    }
+    SDL_FreeWAV(buffer);
+    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (frameBytes <= 0 || spec.freq <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(length) / frameBytes / spec.freq;
+}
+
+} // namespace
+
+void Resources::FontDeleter::operator()(TTF_Font* f) const {
+    TTF_CloseFont(f);
+}
+
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        Log::error(std::string("Text is unavailable: ") + TTF_GetError());
+    } else {
+        ttfReady_ = true;
+    }
+}
+
+Resources::~Resources() {
+    fonts_.clear();
+    // TTF is initialised once for the process; engines in tests come and go.
+}
+
+std::optional<std::filesystem::path> Resources::resolve(std::string_view path,
+                                                        std::string_view extension) const {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::filesystem::path relative{std::string(path)};
+    for (const auto& part : relative) {
+        if (part == "..") {
+            return std::nullopt;
+        }
+    }
+    std::filesystem::path full = root_ / relative;
+    full += std::string(extension);
+    return full;
+}
+
+std::shared_ptr<Texture> Resources::texture(std::string_view path) {
+    if (const auto it = textures_.find(path); it != textures_.end()) {
+        return it->second;
+    }
+    const auto file = resolve(path, ".png");
+    if (!file) {
+        Log::error("Refused resource path '" + std::string(path) + "'");
+        return nullptr;
+    }
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> loaded(IMG_Load(file->string().c_str()));
+    if (!loaded) {
+        Log::error("Missing or unreadable picture '" + std::string(path) + "': " + IMG_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> rgba(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        Log::error("Cannot convert picture '" + std::string(path) + "': " + SDL_GetError());
+        return nullptr;
+    }
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) *
+                                     static_cast<std::size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        std::copy(row, row + rgba->w * 4,
+                  pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+    }
+    auto texture = std::make_shared<Texture>(rgba->w, rgba->h, std::move(pixels));
+    texture->name = std::string(path);
+    textures_.emplace(std::string(path), texture);
+    return texture;
+}
+
+std::optional<Sprite> Resources::sprite(std::string_view path) {
+    auto t = texture(path);
+    if (!t) {
+        return std::nullopt;
+    }
+    return Sprite{t, std::string(path), 100.0f};
+}
+
+std::shared_ptr<const AudioClip> Resources::audio(std::string_view path) {
+    if (const auto it = sounds_.find(path); it != sounds_.end()) {
+        return it->second;
+    }
+    const auto file = resolve(path, ".wav");
+    if (!file) {
+        Log::error("Refused resource path '" + std::string(path) + "'");
+        return nullptr;
+    }
+    const auto length = wavLength(*file);
+    if (!length) {
+        Log::error("Missing or unreadable sound '" + std::string(path) + "': " + SDL_GetError());
+        return nullptr;
+    }
+    std::shared_ptr<Mix_Chunk> chunk;
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        if (Mix_Chunk* c = Mix_LoadWAV(file->string().c_str())) {
+            chunk = std::shared_ptr<Mix_Chunk>(c, Mix_FreeChunk);
+        }
+    }
+    auto clip = std::make_shared<const AudioClip>(std::string(path), *length, std::move(chunk));
+    sounds_.emplace(std::string(path), clip);
+    return clip;
+}
+
+std::shared_ptr<const AnimationClip> Resources::animation(std::string_view path) {
+    if (const auto it = animations_.find(path); it != animations_.end()) {
+        return it->second;
+    }
+    try {
+        auto clip =
+            std::make_shared<AnimationClip>(parseAnimationClip(json(path), std::string(path)));
+        animations_.emplace(std::string(path), clip);
+        return clip;
+    } catch (const std::exception& e) {
+        Log::error(e.what());
+        return nullptr;
+    }
+}
+
+TTF_Font* Resources::font(std::string_view path, int size) {
+    if (!ttfReady_) {
+        return nullptr;
+    }
+    std::string chosen(path.empty() ? std::string_view(firstFont_) : path);
+    if (chosen.empty()) {
+        chosen = BUNDLED_FONT;
+    }
+    const auto key = std::make_pair(chosen, size);
+    if (const auto it = fonts_.find(key); it != fonts_.end()) {
+        return it->second.get();
+    }
+    const auto file = resolve(chosen, ".ttf");
+    TTF_Font* f = file ? TTF_OpenFont(file->string().c_str(), size) : nullptr;
+    if (f == nullptr) {
+        Log::error("Missing or unreadable font '" + chosen + "': " + TTF_GetError());
+        if (chosen != BUNDLED_FONT) {
+            return font(BUNDLED_FONT, size);
+        }
+        return nullptr;
+    }
+    if (firstFont_.empty()) {
+        firstFont_ = chosen;
+    }
+    fonts_.emplace(key, std::unique_ptr<TTF_Font, FontDeleter>(f));
+    return f;
+}
+
+nlohmann::json Resources::json(std::string_view path) {
+    const auto file = resolve(path, ".json");
+    if (!file) {
+        throw LoadError(std::string(path), "", "not a resource path inside the assets folder");
+    }
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+        throw LoadError(file->string(), "", "file is missing or unreadable");
+    }
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw LoadError(file->string(), "", std::string("malformed JSON: ") + e.what());
+    }
+}
+
+AnimationClip parseAnimationClip(const nlohmann::json& json, const std::string& file) {
+    try {
+        AnimationClip clip;
+        clip.name = json.value("name", std::string{});
+        clip.length = json.at("length").get<float>();
+        clip.loop = json.value("loop", false);
+        for (const auto& c : json.at("curves")) {
+            AnimationCurve curve;
+            curve.path = c.value("path", std::string{});
+            curve.property = propertyNamed(c.at("property").get<std::string>(), file);
+            for (const auto& k : c.at("keys")) {
+                AnimationKey key;
+                key.time = k.at("t").get<float>();
+                key.value = k.at("v").get<std::vector<float>>();
+                curve.keys.push_back(std::move(key));
+            }
+            clip.curves.push_back(std::move(curve));
+        }
+        return clip;
+    } catch (const nlohmann::json::exception& e) {
+        throw LoadError(file, "", std::string("bad animation clip: ") + e.what());
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Loads the game's files by resource path ("Sprites/MillionLottery/5", "Prefabs/AmountP") from
+// the assets folder, once each. A path is always inside the assets folder: absolute paths and
+// ".." are refused. A missing or broken file is logged and gives nothing; the game goes on.
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root);
+    ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // Shared, read-only by agreement: clone() before painting on it.
+    std::shared_ptr<Texture> texture(std::string_view path);
+    std::optional<Sprite> sprite(std::string_view path);
+    std::shared_ptr<const AudioClip> audio(std::string_view path);
+    std::shared_ptr<const AnimationClip> animation(std::string_view path);
+    // The font at a size; an empty path is the first font the game loaded (or the bundled one).
+    TTF_Font* font(std::string_view path, int size);
+    // Parsed JSON of "path.json"; throws LoadError for a missing or malformed file.
+    nlohmann::json json(std::string_view path);
+    // The file a resource path names with the extension, or none when it is not a safe path.
+    std::optional<std::filesystem::path> resolve(std::string_view path,
+                                                 std::string_view extension) const;
+
+private:
+    struct FontDeleter {
+        void operator()(TTF_Font* f) const;
+    };
+    std::filesystem::path root_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> sounds_;
+    std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> animations_;
+    std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
+    std::string firstFont_;
+    bool ttfReady_ = false;
+};
+
+// Reads a clip from its JSON form; throws LoadError naming `file`.
+AnimationClip parseAnimationClip(const nlohmann::json& json, const std::string& file);
+
+} // namespace engine

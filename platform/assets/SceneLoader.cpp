@@ -1,0 +1,179 @@
+#include "platform/assets/SceneLoader.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/LoadError.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+constexpr int MAX_DEPTH = 32;
+
+const json& objectsOf(const json& file, const std::string& path) {
+    if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array()) {
+        throw LoadError(path, "", "expected {\"objects\": [...]}");
+    }
+    return file["objects"];
+}
+
+void placement(SceneObject& o, const json& j) {
+    Transform& t = o.transform();
+    if (j.contains("position")) {
+        const Vec3 p = readVec3(j["position"]);
+        t.localPosition = p;
+    }
+    if (j.contains("scale")) {
+        const Vec2 s = readVec2(j["scale"]);
+        t.localScale = {s.x, s.y, 1.0f};
+    }
+    if (j.contains("rotation")) {
+        t.localRotationZ = j["rotation"].get<float>();
+    }
+}
+
+void rectProps(RectTransform& r, const json& j) {
+    if (j.contains("anchorMin")) {
+        r.anchorMin = readVec2(j["anchorMin"]);
+    }
+    if (j.contains("anchorMax")) {
+        r.anchorMax = readVec2(j["anchorMax"]);
+    }
+    if (j.contains("anchoredPosition")) {
+        r.anchoredPosition = readVec2(j["anchoredPosition"]);
+    }
+    if (j.contains("sizeDelta")) {
+        r.sizeDelta = readVec2(j["sizeDelta"]);
+    }
+    if (j.contains("pivot")) {
+        r.pivot = readVec2(j["pivot"]);
+    }
+    if (j.value("stretch", false)) {
+        r.stretchToParent();
+    }
+}
+
+} // namespace
+
+void SceneLoader::validate(std::string_view path) {
+    objectsOf(resources_.json(path), std::string(path));
+}
+
+void SceneLoader::populate(Scene& scene, std::string_view scenePath) {
+    const std::string path(scenePath);
+    const json file = resources_.json(path);
+    const json& objects = objectsOf(file, path);
+    Scene::Batch batch(scene);
+    LoadContext ctx(resources_, path);
+    for (const json& o : objects) {
+        build(scene, o, nullptr, ctx, 0);
+    }
+    resolve(scene, nullptr, ctx);
+}
+
+SceneObject& SceneLoader::instantiate(Scene& scene, std::string_view templatePath,
+                                      SceneObject* parent) {
+    Scene::Batch batch(scene);
+    LoadContext outer(resources_, std::string(templatePath));
+    return build(scene, json{{"template", std::string(templatePath)}}, parent, outer, 0);
+}
+
+SceneObject& SceneLoader::build(Scene& scene, const json& j, SceneObject* parent, LoadContext& ctx,
+                                int depth) {
+    if (depth > MAX_DEPTH) {
+        throw LoadError(ctx.file(), "", "objects nest too deep (a template that contains itself?)");
+    }
+    if (!j.is_object()) {
+        throw LoadError(ctx.file(), "", "every object must be a JSON object");
+    }
+    if (j.contains("template")) {
+        const std::string templatePath = j["template"].get<std::string>();
+        const json file = resources_.json(templatePath);
+        const json& objects = objectsOf(file, templatePath);
+        if (objects.size() != 1) {
+            throw LoadError(templatePath, "", "a template holds exactly one root object");
+        }
+        LoadContext own(resources_, templatePath);
+        SceneObject& root = build(scene, objects[0], parent, own, depth + 1);
+        try {
+            resolve(scene, &root, own);
+            if (j.contains("name")) {
+                root.setName(j["name"].get<std::string>());
+            }
+            if (j.contains("tag")) {
+                root.setTag(j["tag"].get<std::string>());
+            }
+            placement(root, j);
+            if (j.contains("rect") && root.rectTransform() != nullptr) {
+                rectProps(*root.rectTransform(), j["rect"]);
+            }
+            if (j.contains("active")) {
+                root.setActive(j["active"].get<bool>());
+            }
+        } catch (const json::exception& e) {
+            scene.discard(root);
+            throw LoadError(ctx.file(), root.name(), e.what());
+        } catch (...) {
+            scene.discard(root);
+            throw;
+        }
+        return root;
+    }
+
+    const std::string name = j.value("name", std::string("GameObject"));
+    SceneObject& o = scene.createObject(name, parent);
+    try {
+        if (j.contains("tag")) {
+            o.setTag(j["tag"].get<std::string>());
+        }
+        placement(o, j);
+        const bool underUi = parent != nullptr && parent->rectTransform() != nullptr;
+        if (j.contains("rect") || underUi) {
+            auto& rect = o.addComponent<RectTransform>();
+            if (j.contains("rect")) {
+                rectProps(rect, j["rect"]);
+            }
+        }
+        for (const json& c : j.value("components", json::array())) {
+            const std::string type = c.at("type").get<std::string>();
+            const auto* factory = registry_.find(type);
+            if (factory == nullptr) {
+                throw LoadError(ctx.file(), name, "unknown component type '" + type + "'");
+            }
+            (*factory)(o, c, ctx);
+        }
+        for (const json& child : j.value("children", json::array())) {
+            build(scene, child, &o, ctx, depth + 1);
+        }
+        o.setActive(j.value("active", true));
+    } catch (const json::exception& e) {
+        scene.discard(o);
+        throw LoadError(ctx.file(), name, e.what());
+    } catch (...) {
+        scene.discard(o);
+        throw;
+    }
+    return o;
+}
+
+void SceneLoader::resolve(Scene& scene, SceneObject* root, LoadContext& ctx) {
+    for (auto& p : ctx.pending()) {
+        SceneObject* target = nullptr;
+        if (root != nullptr) {
+            target = p.path == "." ? root : root->findChild(p.path);
+        }
+        if (target == nullptr) {
+            target = scene.findPath(p.path);
+        }
+        if (target == nullptr) {
+            throw LoadError(ctx.file(), p.owner->name(), "no object at path '" + p.path + "'");
+        }
+        p.assign(*target);
+    }
+    ctx.pending().clear();
+}
+
+} // namespace engine

@@ -1,0 +1,101 @@
+#include "platform/core/Engine.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Resources.h"
+#include "platform/assets/SceneLoader.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Script.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), input_(std::make_unique<Input>()),
+      resources_(std::make_unique<Resources>(config_.assetsDir)),
+      registry_(std::make_unique<ComponentRegistry>()),
+      loader_(std::make_unique<SceneLoader>(*resources_, *registry_)),
+      device_(std::make_unique<Device>(config_.dataDir, config_.screenWidth, config_.screenHeight)),
+      audio_(std::make_unique<AudioSystem>(config_.audio)),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+    registerEngineComponents(*registry_);
+}
+
+Engine::~Engine() {
+    // Scripts may still call services in onDestroy.
+    scenes_->unload();
+}
+
+Scene& Engine::scene() {
+    return scenes_->current();
+}
+
+void Engine::frame(float unscaledDt) {
+    time_.advance(unscaledDt);
+    device_->tick(time_);
+    if (servicePoll_) {
+        try {
+            servicePoll_();
+        } catch (const std::exception& e) {
+            Log::error(std::string("Platform service failed: ") + e.what());
+        }
+    }
+    if (!scenes_->hasScene()) {
+        input_->endFrame();
+        return;
+    }
+    if (auto* events = scene().findComponent<EventSystem>()) {
+        events->process();
+    }
+    runStarts();
+    runUpdates();
+    runRoutines();
+    runAnimations();
+    scene().removeDestroyed();
+    scenes_->applyPendingLoad();
+    input_->endFrame();
+}
+
+void Engine::runStarts() {
+    for (const auto& ref : scene().scripts()) {
+        Script* s = ref.get();
+        if (s != nullptr && s->awoken() && !s->started() && s->enabled &&
+            s->gameObject().activeInHierarchy()) {
+            s->runStart();
+        }
+    }
+}
+
+void Engine::runUpdates() {
+    for (const auto& ref : scene().scripts()) {
+        Script* s = ref.get();
+        if (s != nullptr && s->started() && s->enabled && s->gameObject().activeInHierarchy()) {
+            s->runUpdate();
+        }
+    }
+}
+
+void Engine::runRoutines() {
+    // Routines run while their object exists, active or not: a coroutine the game started
+    // keeps its schedule.
+    for (const auto& ref : scene().scripts()) {
+        if (Script* s = ref.get()) {
+            s->runRoutines();
+        }
+    }
+}
+
+void Engine::runAnimations() {
+    for (Animation* a : scene().findComponents<Animation>()) {
+        a->advance(time_);
+    }
+}
+
+} // namespace engine

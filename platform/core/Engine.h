@@ -1,0 +1,89 @@
+#pragma once
+// The engine's services and the frame loop's body. One Engine per run (and per test); scripts
+// reach it through Component::engine(). The backend owns the window or the surface and calls
+// frame() and render().
+
+#include "platform/core/Time.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Input;
+class Resources;
+class SceneLoader;
+class ComponentRegistry;
+class SceneManager;
+class Scene;
+class Device;
+class AudioSystem;
+class Renderer;
+class Advertising;
+class SocialNetwork;
+
+struct EngineConfig {
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;
+    int screenWidth = 540;
+    int screenHeight = 960;
+    bool audio = false; // open the audio device
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return *input_; }
+    Resources& resources() { return *resources_; }
+    SceneLoader& loader() { return *loader_; }
+    ComponentRegistry& registry() { return *registry_; }
+    SceneManager& scenes() { return *scenes_; }
+    Device& device() { return *device_; }
+    AudioSystem& audio() { return *audio_; }
+    // The current scene; throws std::logic_error before the first load.
+    Scene& scene();
+
+    // The platform services the game calls; the app installs them before the first scene.
+    void setAdvertising(std::shared_ptr<Advertising> advertising) {
+        advertising_ = std::move(advertising);
+    }
+    void setSocialNetwork(std::shared_ptr<SocialNetwork> social) { social_ = std::move(social); }
+    Advertising* advertising() const { return advertising_.get(); }
+    SocialNetwork* socialNetwork() const { return social_.get(); }
+    // Called once a frame before the scripts; services deliver their callbacks here.
+    void setServicePoll(std::function<void()> poll) { servicePoll_ = std::move(poll); }
+
+    // One frame of `unscaledDt` seconds, everything but drawing: the input for it must already
+    // be in input(). Order: UI events, first-frame hooks, updates, routines, animations,
+    // end-of-frame destroys and a pending scene load.
+    void frame(float unscaledDt);
+
+private:
+    void runStarts();
+    void runUpdates();
+    void runRoutines();
+    void runAnimations();
+
+    EngineConfig config_;
+    Time time_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<ComponentRegistry> registry_;
+    std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::shared_ptr<Advertising> advertising_;
+    std::shared_ptr<SocialNetwork> social_;
+    std::function<void()> servicePoll_;
+};
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#include "platform/core/SceneManager.h"
+
+#include "platform/assets/LoadError.h"
+#include "platform/assets/Resources.h"
+#include "platform/assets/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+
+SceneManager::~SceneManager() = default;
+
+void SceneManager::readBuildList() {
+    const auto json = engine_.resources().json("Scenes/BuildList");
+    if (!json.is_array()) {
+        throw LoadError("Scenes/BuildList", "", "expected an array of scene names");
+    }
+    std::vector<std::string> names;
+    for (const auto& n : json) {
+        if (!n.is_string()) {
+            throw LoadError("Scenes/BuildList", "", "every entry must be a scene name");
+        }
+        names.push_back(n.get<std::string>());
+    }
+    buildList_ = std::move(names);
+}
+
+int SceneManager::indexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < buildList_.size(); ++i) {
+        if (buildList_[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void SceneManager::loadScene(std::string_view name) {
+    if (indexOf(name) < 0) {
+        Log::error("Scene '" + std::string(name) + "' is not in the build list");
+        return;
+    }
+    pending_ = std::string(name);
+}
+
+void SceneManager::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Log::error("No scene at build index " + std::to_string(buildIndex));
+        return;
+    }
+    pending_ = buildList_[static_cast<std::size_t>(buildIndex)];
+}
+
+void SceneManager::loadSceneNow(std::string_view name) {
+    pending_.reset();
+    // The old scene goes first, so its scripts' onDestroy runs before the new ones wake.
+    current_.reset();
+    auto scene = std::make_unique<Scene>(engine_, std::string(name), indexOf(name));
+    current_ = std::move(scene);
+    try {
+        engine_.loader().populate(*current_, "Scenes/" + std::string(name));
+    } catch (...) {
+        current_.reset();
+        throw;
+    }
+}
+
+void SceneManager::applyPendingLoad() {
+    if (!pending_) {
+        return;
+    }
+    const std::string name = *pending_;
+    pending_.reset();
+    try {
+        engine_.loader().validate("Scenes/" + name);
+    } catch (const std::exception& e) {
+        Log::error(std::string("Cannot load scene: ") + e.what());
+        return;
+    }
+    try {
+        loadSceneNow(name);
+    } catch (const std::exception& e) {
+        Log::error(std::string("Cannot load scene: ") + e.what());
+    }
+}
+
+Scene& SceneManager::current() {
+    if (!current_) {
+        throw std::logic_error("no scene is loaded");
+    }
+    return *current_;
+}
+
+void SceneManager::unload() {
+    current_.reset();
+}
+
+} // namespace engine

@@ -1,0 +1,320 @@
+#include "platform/input/InputScript.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::vector<std::string> words(std::string_view line) {
+    std::vector<std::string> out;
+    std::istringstream in{std::string(line)};
+    std::string w;
+    while (in >> w) {
+        out.push_back(w);
+    }
+    return out;
+}
+
+float number(const std::string& w, int line) {
+    float v = 0.0f;
+    const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc{} || ptr != w.data() + w.size() || !std::isfinite(v)) {
+        throw InputScriptError("input script line " + std::to_string(line) + ": '" + w +
+                               "' is not a number");
+    }
+    return v;
+}
+
+bool isNumber(const std::string& w) {
+    float v = 0.0f;
+    const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    return ec == std::errc{} && ptr == w.data() + w.size();
+}
+
+std::string restOf(std::string_view line, std::string_view keyword) {
+    const auto at = line.find(keyword);
+    std::string_view rest = line.substr(at + keyword.size());
+    if (!rest.empty() && rest.front() == ' ') {
+        rest.remove_prefix(1);
+    }
+    return std::string(rest);
+}
+
+Rect screenBoundsOf(SceneObject& o, const Camera* camera) {
+    if (const RectTransform* r = o.rectTransform()) {
+        const auto c = r->worldCorners();
+        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+        for (const Vec2& p : c) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
+    if (camera == nullptr) {
+        return {};
+    }
+    Rect world{o.transform().position().x, o.transform().position().y, 0, 0};
+    if (const auto* sr = o.getComponent<SpriteRenderer>(); sr != nullptr && sr->sprite) {
+        world = sr->worldBounds();
+    } else if (const auto* col = o.getComponent<BoxCollider2D>()) {
+        world = col->bounds();
+    }
+    const Vec2 a = camera->worldToScreenPoint({world.x, world.y, 0});
+    const Vec2 b = camera->worldToScreenPoint({world.x + world.width, world.y + world.height, 0});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+} // namespace
+
+std::vector<InputCommand> parseInputScript(std::string_view text) {
+    std::vector<InputCommand> commands;
+    int lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        const auto end = text.find('\n', pos);
+        std::string_view line =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const auto w = words(line);
+        if (w.empty() || w[0].front() == '#') {
+            continue;
+        }
+        const auto bad = [&](const std::string& why) {
+            return InputScriptError("input script line " + std::to_string(lineNumber) + ": " + why);
+        };
+        InputCommand c;
+        c.line = lineNumber;
+        const std::string& k = w[0];
+        if (k == "wait" && w.size() == 2) {
+            c.kind = InputCommand::Kind::Wait;
+            c.seconds = number(w[1], lineNumber);
+        } else if (k == "frames" && w.size() == 2) {
+            c.kind = InputCommand::Kind::Frames;
+            c.count = static_cast<int>(number(w[1], lineNumber));
+        } else if ((k == "tap" || k == "rightclick") && w.size() == 3 && isNumber(w[1]) &&
+                   isNumber(w[2])) {
+            c.kind = k == "tap" ? InputCommand::Kind::TapPoint : InputCommand::Kind::RightTapPoint;
+            c.from = {number(w[1], lineNumber), number(w[2], lineNumber)};
+        } else if ((k == "tap" || k == "rightclick") && w.size() >= 2) {
+            c.kind = k == "tap" ? InputCommand::Kind::Tap : InputCommand::Kind::RightTap;
+            c.target = restOf(line, k);
+        } else if (k == "drag" && w.size() == 6) {
+            c.kind = InputCommand::Kind::Drag;
+            c.from = {number(w[1], lineNumber), number(w[2], lineNumber)};
+            c.to = {number(w[3], lineNumber), number(w[4], lineNumber)};
+            c.seconds = number(w[5], lineNumber);
+        } else if (k == "scratch" && w.size() >= 2) {
+            c.kind = InputCommand::Kind::Scratch;
+            c.target = restOf(line, k);
+        } else if (k == "type" && w.size() >= 2) {
+            c.kind = InputCommand::Kind::Type;
+            c.target = restOf(line, k);
+        } else if (k == "key" && w.size() == 2 &&
+                   (w[1] == "backspace" || w[1] == "return" || w[1] == "escape")) {
+            c.kind = InputCommand::Kind::Key;
+            c.target = w[1];
+        } else if (k == "screenshot" && w.size() >= 2) {
+            c.kind = InputCommand::Kind::Screenshot;
+            c.target = restOf(line, k);
+        } else if (k == "quit" && w.size() == 1) {
+            c.kind = InputCommand::Kind::Quit;
+        } else {
+            throw bad("cannot read '" + std::string(line) + "'");
+        }
+        if (c.seconds < 0.0f || c.count < 0) {
+            throw bad("a negative duration");
+        }
+        commands.push_back(std::move(c));
+    }
+    return commands;
+}
+
+std::vector<Rect> targetRects(Engine& engine, std::string_view target) {
+    std::vector<Rect> rects;
+    if (!engine.scenes().hasScene()) {
+        return rects;
+    }
+    Scene& scene = engine.scene();
+    const Camera* camera = Camera::main(scene);
+    if (!target.empty() && target.back() == '*') {
+        const std::string_view prefix = target.substr(0, target.size() - 1);
+        for (const auto& o : scene.objects()) {
+            if (o->activeInHierarchy() && o->name().starts_with(prefix)) {
+                rects.push_back(screenBoundsOf(*o, camera));
+            }
+        }
+        return rects;
+    }
+    if (SceneObject* o = scene.find(target)) {
+        rects.push_back(screenBoundsOf(*o, camera));
+    }
+    return rects;
+}
+
+InputScriptDriver::InputScriptDriver(std::vector<InputCommand> commands, float frameSeconds)
+    : commands_(std::move(commands)),
+      frameSeconds_(frameSeconds > 0.0f ? frameSeconds : 1.0f / 60.0f) {}
+
+void InputScriptDriver::problem(const InputCommand& c, const std::string& what) {
+    const std::string text = "input script line " + std::to_string(c.line) + ": " + what;
+    Log::error(text);
+    problems_.push_back(text);
+}
+
+void InputScriptDriver::addTap(Vec2 p, int button) {
+    steps_.push_back([p](Input& in) { in.setPointer(p); });
+    steps_.push_back([p, button](Input& in) {
+        in.setPointer(p);
+        in.setButton(button, true);
+    });
+    steps_.push_back([p, button](Input& in) {
+        in.setPointer(p);
+        in.setButton(button, false);
+    });
+    steps_.push_back([](Input&) {});
+}
+
+void InputScriptDriver::addScratch(Rect r) {
+    constexpr int ROWS = 7;
+    constexpr int COLUMNS = 7;
+    const float insetX = std::min(10.0f, r.width * 0.25f);
+    const float insetY = std::min(10.0f, r.height * 0.25f);
+    std::vector<Vec2> points;
+    for (int row = 0; row < ROWS; ++row) {
+        const float y = r.y + r.height - insetY -
+                        (r.height - 2 * insetY) * static_cast<float>(row) / (ROWS - 1);
+        for (int col = 0; col < COLUMNS; ++col) {
+            const int c = row % 2 == 0 ? col : COLUMNS - 1 - col;
+            const float x =
+                r.x + insetX + (r.width - 2 * insetX) * static_cast<float>(c) / (COLUMNS - 1);
+            points.push_back({x, y});
+        }
+    }
+    steps_.push_back([p = points.front()](Input& in) { in.setPointer(p); });
+    for (const Vec2& p : points) {
+        steps_.push_back([p](Input& in) {
+            in.setPointer(p);
+            in.setButton(0, true);
+        });
+    }
+    steps_.push_back([p = points.back()](Input& in) {
+        in.setPointer(p);
+        in.setButton(0, false);
+    });
+}
+
+void InputScriptDriver::expand(const InputCommand& c, Engine& engine, Renderer* renderer) {
+    const float h = static_cast<float>(engine.device().screenHeight());
+    const auto screen = [h](Vec2 topLeft) { return Vec2{topLeft.x, h - topLeft.y}; };
+    using K = InputCommand::Kind;
+    switch (c.kind) {
+    case K::Wait:
+    case K::Frames: {
+        const int n = c.kind == K::Frames
+                          ? c.count
+                          : static_cast<int>(std::lround(c.seconds / frameSeconds_));
+        for (int i = 0; i < n; ++i) {
+            steps_.push_back([](Input&) {});
+        }
+        break;
+    }
+    case K::TapPoint:
+    case K::RightTapPoint:
+        addTap(screen(c.from), c.kind == K::TapPoint ? 0 : 1);
+        break;
+    case K::Tap:
+    case K::RightTap: {
+        const auto rects = targetRects(engine, c.target);
+        if (rects.empty()) {
+            problem(c, "no active object '" + c.target + "' to tap");
+        }
+        for (const Rect& r : rects) {
+            addTap(r.center(), c.kind == K::Tap ? 0 : 1);
+        }
+        break;
+    }
+    case K::Drag: {
+        const Vec2 a = screen(c.from);
+        const Vec2 b = screen(c.to);
+        const int n = std::max(1, static_cast<int>(std::lround(c.seconds / frameSeconds_)));
+        steps_.push_back([a](Input& in) {
+            in.setPointer(a);
+            in.setButton(0, true);
+        });
+        for (int i = 1; i <= n; ++i) {
+            const float f = static_cast<float>(i) / static_cast<float>(n);
+            const Vec2 p = a + (b - a) * f;
+            steps_.push_back([p](Input& in) { in.setPointer(p); });
+        }
+        steps_.push_back([b](Input& in) {
+            in.setPointer(b);
+            in.setButton(0, false);
+        });
+        break;
+    }
+    case K::Scratch: {
+        const auto rects = targetRects(engine, c.target);
+        if (rects.empty()) {
+            problem(c, "no active object '" + c.target + "' to scratch");
+        }
+        for (const Rect& r : rects) {
+            addScratch(r);
+        }
+        break;
+    }
+    case K::Type:
+        steps_.push_back([text = c.target](Input& in) { in.addText(text); });
+        break;
+    case K::Key: {
+        const Key key = c.target == "backspace" ? Key::Backspace
+                        : c.target == "return"  ? Key::Return
+                                                : Key::Escape;
+        steps_.push_back([key](Input& in) { in.pressKey(key); });
+        break;
+    }
+    case K::Screenshot:
+        if (renderer == nullptr || !renderer->screenshot(c.target)) {
+            problem(c, "screenshot '" + c.target + "' was not written");
+        }
+        break;
+    case K::Quit:
+        quit_ = true;
+        break;
+    }
+}
+
+bool InputScriptDriver::beforeFrame(Engine& engine, Renderer* renderer) {
+    while (steps_.empty() && !quit_ && next_ < commands_.size()) {
+        expand(commands_[next_++], engine, renderer);
+    }
+    if (quit_ || steps_.empty()) {
+        return false;
+    }
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    step(engine.input());
+    return true;
+}
+
+} // namespace engine

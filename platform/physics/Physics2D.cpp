@@ -1,0 +1,26 @@
+#include "platform/physics/Physics2D.h"
+
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace engine {
+
+RaycastHit2D Physics2D::raycast(const Scene& scene, Vec2 worldPoint) {
+    RaycastHit2D best;
+    int bestOrder = 0;
+    for (BoxCollider2D* c : scene.findComponents<BoxCollider2D>()) {
+        if (!c->enabled || !c->bounds().contains(worldPoint)) {
+            continue;
+        }
+        const auto* sr = c->gameObject().getComponent<SpriteRenderer>();
+        const int order = sr != nullptr ? sr->sortingOrder : 0;
+        if (!best || order >= bestOrder) {
+            best = {c, worldPoint};
+            bestOrder = order;
+        }
+    }
+    return best;
+}
+
+} // namespace engine

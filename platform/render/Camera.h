@@ -1,0 +1,30 @@
+#pragma once
+// An orthographic camera looking down -z: the screen shows 2 * orthographicSize world units
+// from bottom to top, centred on the camera's position.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class Camera : public Component {
+public:
+    std::string typeName() const override { return "Camera"; }
+
+    float orthographicSize = 4.8f;
+    Color backgroundColor{0.1f, 0.1f, 0.18f, 1.0f};
+
+    // Screen pixels (origin bottom-left) to world; z of the result is 0.
+    Vec3 screenToWorldPoint(Vec2 screen) const;
+    Vec2 worldToScreenPoint(Vec3 world) const;
+    // Screen pixels per world unit.
+    float pixelsPerUnit() const;
+
+    // The camera of the object tagged "MainCamera", or the first camera.
+    static Camera* main(const class Scene& scene);
+
+private:
+    Vec2 screenSize() const;
+};
+
+} // namespace engine

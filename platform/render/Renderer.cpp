@@ -1,0 +1,274 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDrawList.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+struct Quad {
+    Vec2 center;
+    Vec2 size;
+    float degrees = 0.0f;
+};
+
+// The rectangle's centre, size and turn in screen space.
+Quad quadOf(const RectTransform& r) {
+    const auto c = r.worldCorners();
+    const Vec2 center{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    const float w = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
+    const float h = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
+    const float degrees = std::atan2(c[3].y - c[0].y, c[3].x - c[0].x) * 180.0f / 3.14159265f;
+    return {center, {w, h}, degrees};
+}
+
+} // namespace
+
+struct Renderer::Entry {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t version = 0;
+    SDL_Texture* texture = nullptr;
+    ~Entry() {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+};
+
+Renderer::Renderer(SDL_Renderer* renderer, int width, int height)
+    : renderer_(renderer), width_(width), height_(height) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+    cache_.clear();
+}
+
+SDL_Texture* Renderer::gpuTexture(const std::shared_ptr<Texture>& texture) {
+    auto& slot = cache_[texture.get()];
+    if (!slot || slot->owner.lock() != texture) {
+        slot = std::make_unique<Entry>();
+        slot->owner = texture;
+        slot->texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              texture->width(), texture->height());
+        if (slot->texture == nullptr) {
+            Log::error(std::string("Cannot make a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
+    }
+    if (slot->version != texture->version() && slot->texture != nullptr) {
+        SDL_UpdateTexture(slot->texture, nullptr, texture->pixels().data(), texture->width() * 4);
+        slot->version = texture->version();
+    }
+    return slot->texture;
+}
+
+void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
+                           float degrees) {
+    if (!texture || texture->width() == 0 || texture->height() == 0 || screen.width <= 0.0f ||
+        screen.height <= 0.0f || tint.a <= 0.0f) {
+        return;
+    }
+    SDL_Texture* t = gpuTexture(texture);
+    if (t == nullptr) {
+        return;
+    }
+    SDL_SetTextureColorMod(t, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(t, channel(tint.a));
+    const SDL_FRect dst{screen.x, static_cast<float>(height_) - (screen.y + screen.height),
+                        screen.width, screen.height};
+    // SDL turns clockwise; our angles run counter-clockwise.
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -degrees, nullptr, SDL_FLIP_NONE);
+}
+
+void Renderer::fillRect(Rect screen, Color color) {
+    if (screen.width <= 0.0f || screen.height <= 0.0f || color.a <= 0.0f) {
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b),
+                           channel(color.a));
+    const SDL_FRect dst{screen.x, static_cast<float>(height_) - (screen.y + screen.height),
+                        screen.width, screen.height};
+    SDL_RenderFillRectF(renderer_, &dst);
+}
+
+void Renderer::setClip(const std::optional<Rect>& clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect r{
+        static_cast<int>(std::floor(clip->x)),
+        static_cast<int>(std::floor(static_cast<float>(height_) - (clip->y + clip->height))),
+        static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Renderer::render(const Scene& scene, Resources& resources) {
+    const Camera* camera = Camera::main(scene);
+    const Color bg = camera != nullptr ? camera->backgroundColor : Color::black();
+    SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    if (camera != nullptr) {
+        drawSprites(scene);
+    }
+    drawUi(scene, resources);
+    if (overlay_) {
+        overlay_(*this);
+    }
+    std::erase_if(cache_, [](const auto& e) { return !e.second || e.second->owner.expired(); });
+}
+
+void Renderer::drawSprites(const Scene& scene) {
+    const Camera* camera = Camera::main(scene);
+    auto sprites = scene.findComponents<SpriteRenderer>();
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const SpriteRenderer* a, const SpriteRenderer* b) {
+                         return a->sortingOrder < b->sortingOrder;
+                     });
+    const float ppu = camera->pixelsPerUnit();
+    for (const SpriteRenderer* s : sprites) {
+        if (!s->enabled || !s->sprite || !s->sprite->texture) {
+            continue;
+        }
+        const Rect world = s->worldBounds();
+        const Vec2 c = camera->worldToScreenPoint({world.center().x, world.center().y, 0.0f});
+        const float w = world.width * ppu;
+        const float h = world.height * ppu;
+        drawTexture(s->sprite->texture, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, s->color,
+                    s->gameObject().transform().worldRotationZ());
+    }
+}
+
+void Renderer::drawUi(const Scene& scene, Resources& resources) {
+    layoutScene(scene);
+    for (const UiDrawItem& item : uiDrawList(scene)) {
+        const SceneObject& o = *item.object;
+        const RectTransform* r = o.rectTransform();
+        if (r == nullptr) {
+            continue;
+        }
+        const Quad q = quadOf(*r);
+        if (q.size.x <= 0.01f || q.size.y <= 0.01f) {
+            continue; // scaled to nothing: hidden
+        }
+        setClip(item.clip);
+        const Rect box{q.center.x - q.size.x * 0.5f, q.center.y - q.size.y * 0.5f, q.size.x,
+                       q.size.y};
+        if (const auto* image = o.getComponent<Image>(); image != nullptr && image->enabled) {
+            Color tint = image->color;
+            if (const auto* button = o.getComponent<Button>()) {
+                tint = tint * button->tint();
+            }
+            if (image->sprite && image->sprite->texture) {
+                Rect dst = box;
+                if (image->preserveAspect) {
+                    const float aspect =
+                        static_cast<float>(image->sprite->texture->width()) /
+                        static_cast<float>(std::max(1, image->sprite->texture->height()));
+                    if (dst.width / dst.height > aspect) {
+                        dst.width = dst.height * aspect;
+                    } else {
+                        dst.height = dst.width / aspect;
+                    }
+                    dst.x = q.center.x - dst.width * 0.5f;
+                    dst.y = q.center.y - dst.height * 0.5f;
+                }
+                drawTexture(image->sprite->texture, dst, tint, q.degrees);
+            } else if (std::fabs(q.degrees) < 0.01f) {
+                fillRect(box, tint);
+            }
+        }
+        if (auto* text = const_cast<SceneObject&>(o).getComponent<Text>();
+            text != nullptr && text->enabled) {
+            const float scale = q.size.x / std::max(0.01f, r->size().x);
+            const auto glyphs = text->glyphs(resources, static_cast<int>(r->size().x));
+            if (glyphs) {
+                const float gw = static_cast<float>(glyphs->width()) * scale;
+                const float gh = static_cast<float>(glyphs->height()) * scale;
+                const int column = static_cast<int>(text->alignment) % 3;
+                const int row = static_cast<int>(text->alignment) / 3;
+                const float x = column == 0   ? box.x
+                                : column == 1 ? q.center.x - gw * 0.5f
+                                              : box.x + box.width - gw;
+                const float y = row == 0   ? box.y + box.height - gh
+                                : row == 1 ? q.center.y - gh * 0.5f
+                                           : box.y;
+                Color tint = text->color;
+                if (const auto* parentButton = o.transform().parent() != nullptr
+                                                   ? o.transform().parent()->getComponent<Button>()
+                                                   : nullptr;
+                    parentButton != nullptr && !parentButton->interactable) {
+                    tint.a *= 0.6f;
+                }
+                drawTexture(glyphs, {x, y, gw, gh}, tint);
+            }
+        }
+        if (const auto* field = o.getComponent<InputField>();
+            field != nullptr && field->caretVisible()) {
+            if (SceneObject* label = o.findChild("Text")) {
+                auto* t = label->getComponent<Text>();
+                const RectTransform* lr = label->rectTransform();
+                if (t != nullptr && lr != nullptr) {
+                    const Quad lq = quadOf(*lr);
+                    const auto g = t->glyphs(resources, static_cast<int>(lr->size().x));
+                    const float textWidth = g ? static_cast<float>(g->width()) : 0.0f;
+                    const int column = static_cast<int>(t->alignment) % 3;
+                    const float left = lq.center.x - lq.size.x * 0.5f;
+                    const float x = column == 0   ? left + textWidth
+                                    : column == 1 ? lq.center.x + textWidth * 0.5f
+                                                  : left + lq.size.x;
+                    const float h = static_cast<float>(t->fontSize) * 1.1f;
+                    fillRect({x + 1.0f, lq.center.y - h * 0.5f, 2.0f, h}, t->color);
+                }
+            }
+        }
+    }
+    setClip(std::nullopt);
+}
+
+bool Renderer::screenshot(const std::string& file) const {
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+        Log::error(std::string("Screenshot failed: ") + SDL_GetError());
+        return false;
+    }
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    if (!surface || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                         surface->pixels, surface->pitch) != 0) {
+        Log::error(std::string("Screenshot failed: ") + SDL_GetError());
+        return false;
+    }
+    if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
+        Log::error("Screenshot failed: cannot write '" + file + "': " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

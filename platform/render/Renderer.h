@@ -1,0 +1,59 @@
+#pragma once
+// Draws a scene with an SDL renderer: the main camera's sprites by sorting order, then the
+// canvases, children in order. Screen coordinates are the logical 540x960 (or what the engine
+// was given), origin bottom-left; SDL's y runs down, so everything flips here and only here.
+
+#include "platform/core/Math.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Scene;
+class Resources;
+class Texture;
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer* renderer, int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the whole frame (without presenting it).
+    void render(const Scene& scene, Resources& resources);
+    // Saves what was last drawn as a PNG; false (and a log line) on failure.
+    bool screenshot(const std::string& file) const;
+
+    // Something drawn over everything, such as the advertising banner.
+    using Overlay = std::function<void(Renderer&)>;
+    void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    // Draws a texture into a screen rectangle (origin bottom-left), tinted.
+    void drawTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
+                     float degrees = 0.0f);
+    void fillRect(Rect screen, Color color);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    struct Entry;
+    SDL_Texture* gpuTexture(const std::shared_ptr<Texture>& texture);
+    void drawSprites(const Scene& scene);
+    void drawUi(const Scene& scene, Resources& resources);
+    void setClip(const std::optional<Rect>& clip);
+
+    SDL_Renderer* renderer_;
+    int width_;
+    int height_;
+    std::unordered_map<const Texture*, std::unique_ptr<Entry>> cache_;
+    Overlay overlay_;
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Draws a sprite at its object's transform, tinted by a colour; higher sorting orders draw on top.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
+
+#include <optional>
+
+namespace engine {
+
+class SpriteRenderer : public Component {
+public:
+    std::string typeName() const override { return "SpriteRenderer"; }
+
+    std::optional<Sprite> sprite;
+    Color color = Color::white();
+    int sortingOrder = 0;
+    bool enabled = true;
+
+    // World-space rectangle the sprite covers (axis-aligned, rotation ignored).
+    Rect worldBounds() const;
+};
+
+} // namespace engine

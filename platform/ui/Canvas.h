@@ -1,0 +1,19 @@
+#pragma once
+// A UI root drawn over the screen after every sprite. Its rectangle is the screen: one canvas
+// unit is one screen pixel, origin bottom-left.
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    std::string typeName() const override { return "Canvas"; }
+    void onAttached() override;
+
+    int sortingOrder = 0; // higher canvases draw later, on top
+    // Fits the root rectangle to the screen; called on attach and whenever the screen changes.
+    void fitScreen();
+};
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// A one-line text entry. A tap focuses it; typed text goes in until it loses focus. Its child
+// "Text" shows the text and its child "Placeholder" shows while it is empty.
+
+#include "platform/core/Component.h"
+
+#include <string>
+
+namespace engine {
+
+class InputField : public Component {
+public:
+    std::string typeName() const override { return "InputField"; }
+
+    std::string text;
+    int characterLimit = 0; // in characters (code points); 0 = no limit
+    bool interactable = true;
+
+    bool focused() const { return focused_; }
+    void setFocused(bool focused) { focused_ = focused && interactable; }
+    // Adds typed UTF-8 text, keeping the character limit.
+    void type(std::string_view typed);
+    // Removes the last character (a whole UTF-8 sequence).
+    void backspace();
+    // Shows the text (with a caret while focused) and the placeholder on the children.
+    void refreshDisplay(double time);
+
+    bool caretVisible() const { return caretVisible_; }
+
+private:
+    bool focused_ = false;
+    bool caretVisible_ = false;
+};
+
+// Number of code points in UTF-8 text.
+std::size_t utf8Length(std::string_view text);
+
+} // namespace engine
