@@ -34,7 +34,8 @@ class Input;
 class Script : public Component {
 public:
     // A value a scene file may give a field.
-    using FieldTarget = std::variant<ObjectRef*, int*, float*, bool*, std::string*>;
+    using FieldTarget =
+        std::variant<ObjectRef*, int*, float*, bool*, std::string*, std::vector<std::string>*>;
 
     virtual void awake() {}
     virtual void start() {}
@@ -50,7 +51,8 @@ public:
     bool invokeHandler(std::string_view name);
     std::vector<std::string> handlerNames() const;
 
-    // Fields by name, wired from scene files (objects by scene path, numbers, text).
+    // Fields by name, wired from scene files (objects by scene path, numbers, text, lists of
+    // text such as resource paths).
     void bindField(std::string name, FieldTarget target);
     const std::map<std::string, FieldTarget, std::less<>>& fields() const { return fields_; }
 
