@@ -11,18 +11,6 @@
 
 namespace assetgen {
 
-// Prize amounts of each kind, in table order; the pictures are named "number" + amount.
-inline const std::vector<int>& millionAmounts() {
-    static const std::vector<int> amounts{1000000, 100000, 10000, 1000, 500, 250,
-                                          150,     125,    100,   50,   25};
-    return amounts;
-}
-
-inline const std::vector<int>& halfMillionAmounts() {
-    static const std::vector<int> amounts{500000, 25000, 5000, 500, 350, 200, 180, 150, 90, 60, 30};
-    return amounts;
-}
-
 // Writes files under the output folder and remembers what it wrote, relative to it.
 class AssetWriter {
 public:
@@ -43,18 +31,17 @@ private:
     std::vector<std::string> written_;
 };
 
-inline void generateTicketKind(AssetWriter& out, Typesetter& ts, const TicketTheme& theme,
-                               const std::vector<int>& amounts, bool bonusWindow) {
-    const std::string dir = "Sprites/" + theme.folder + "/";
-    out.png(dir + "background", ticketBackground(ts, theme, amounts, bonusWindow));
-    for (const int amount : amounts) {
-        out.png(dir + "number" + std::to_string(amount), numberPicture(ts, amount));
+// A kind's pictures, named as its catalogue names them.
+inline void generateTicketKind(AssetWriter& out, Typesetter& ts, const TicketTheme& theme) {
+    const TicketKind& kind = *theme.kind;
+    out.png(pictureResource(kind, "background"), ticketBackground(ts, theme));
+    for (const PrizeRow& row : kind.prizeRows) {
+        out.png(pictureResource(kind, row.pictureName), numberPicture(ts, row.amount));
     }
-    out.png(dir + "numberNothing", nothingPicture(ts));
-    out.png(dir + "coverBonus", bonusCover(ts, theme.seed));
-    for (int i = 1; i <= 6; ++i) {
-        out.png(dir + "cover (" + std::to_string(i) + ")",
-                coverPicture(ts, theme.goldFoil, theme.seed, i));
+    out.png(nothingPictureResource(kind), nothingPicture(ts));
+    out.png(bonusCoverResource(kind), bonusCover(ts, theme.seed));
+    for (int i = 1; i <= kind.totalNumbers; ++i) {
+        out.png(coverResource(kind, i), coverPicture(ts, theme.goldFoil, theme.seed, i));
     }
 }
 
@@ -64,8 +51,8 @@ inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
     Typesetter ts((fontsDir / "DejaVuSans-Bold.ttf").string(),
                   (fontsDir / "DejaVuSans.ttf").string());
     AssetWriter out(outDir);
-    generateTicketKind(out, ts, millionTheme(), millionAmounts(), true);
-    generateTicketKind(out, ts, halfMillionTheme(), halfMillionAmounts(), false);
+    generateTicketKind(out, ts, millionTheme());
+    generateTicketKind(out, ts, halfMillionTheme());
     out.png("Sprites/cover1", coverPicture(ts, false, 0x3C33u, 1));
     out.png("Sprites/200", numberPicture(ts, 200));
     out.png("Sprites/UI/loadingCircle", loadingCircle());

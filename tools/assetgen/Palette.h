@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Color.h"
+#include "ticket/TicketKind.h"
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace assetgen {
 
@@ -65,39 +67,58 @@ inline AmountScheme schemeFor(int amount) {
     }
 }
 
-// Theme of one ticket kind: card colours, accent metal and its cover foil.
+// Look of one ticket kind: card colours, accent metal and cover foil. What is printed on the
+// card (price, prizes) comes from the game's own catalogue.
 struct TicketTheme {
-    std::string folder; // resource folder under Sprites/
-    std::string title;  // printed on the card
-    int price = 0;      // in points
-    int topPrize = 0;   // in points
-    Rgba cardTop;       // card gradient
+    const TicketKind* kind = nullptr;
+    std::string title; // printed on the card
+    Rgba cardTop;      // card gradient
     Rgba cardMid;
     Rgba cardBottom;
     Rgba accent;           // trim and headings
     Rgba accentDeep;       // outlines on the accent
     bool goldFoil = false; // covers in gold (true) or silver foil
     unsigned seed = 0;     // varies the noise between the kinds
+
+    int price() const { return kind->price; }
+    int topPrize() const { return kind->prizeRows.front().amount; }
+    std::vector<int> amounts() const {
+        std::vector<int> all;
+        for (const PrizeRow& row : kind->prizeRows) {
+            all.push_back(row.amount);
+        }
+        return all;
+    }
 };
 
+// Million: royal purple and gold.
 inline TicketTheme millionTheme() {
-    return {
-        "MillionLottery", "MILLION",     25,   1000000, hex(0x2B0A57), hex(0x6A1FA8), hex(0x1C0640),
-        hex(0xFFD54F),    hex(0x3A0A52), true, 0x1A11u};
+    TicketTheme t;
+    t.kind = &millionKind();
+    t.title = "MILLION";
+    t.cardTop = hex(0x2B0A57);
+    t.cardMid = hex(0x6A1FA8);
+    t.cardBottom = hex(0x1C0640);
+    t.accent = hex(0xFFD54F);
+    t.accentDeep = hex(0x3A0A52);
+    t.goldFoil = true;
+    t.seed = 0x1A11u;
+    return t;
 }
 
+// Half-Million: deep teal and silver with coral touches.
 inline TicketTheme halfMillionTheme() {
-    return {"HalfMillionLottery",
-            "HALF-MILLION",
-            30,
-            500000,
-            hex(0x033D3A),
-            hex(0x0A8F82),
-            hex(0x02302E),
-            hex(0xE6F4F1),
-            hex(0x07332F),
-            false,
-            0x2B22u};
+    TicketTheme t;
+    t.kind = &halfMillionKind();
+    t.title = "HALF-MILLION";
+    t.cardTop = hex(0x033D3A);
+    t.cardMid = hex(0x0A8F82);
+    t.cardBottom = hex(0x02302E);
+    t.accent = hex(0xE6F4F1);
+    t.accentDeep = hex(0x07332F);
+    t.goldFoil = false;
+    t.seed = 0x2B22u;
+    return t;
 }
 
 } // namespace assetgen

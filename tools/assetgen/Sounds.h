@@ -64,7 +64,7 @@ inline Clip winArpeggio() {
 // Chimes climbing a scale, then a sprinkle of high twinkles.
 inline Clip winChimes() {
     Prng rng(0xC41A3E5u);
-    Clip clip = silence(1.7);
+    Clip clip = silence(1.6);
     const int run[] = {79, 83, 86, 91, 95};
     for (int i = 0; i < 5; ++i) {
         addTone(clip, 0.07 * i, 0.6, noteHz(run[i]), 0.32, bellPartials());
@@ -84,7 +84,7 @@ inline Clip winChimes() {
 
 // A little fanfare: three pick-up notes and a held chord with a bell on top.
 inline Clip winFanfare() {
-    Clip clip = silence(1.9);
+    Clip clip = silence(1.7);
     const auto brass = brassPartials(0.6);
     const ToneShape shortNote{0.01, 0.04};
     addTone(clip, 0.00, 0.13, noteHz(67), 0.16, brass, shortNote);

@@ -126,15 +126,16 @@ inline void priceBadge(Image& img, Typesetter& ts, const TicketTheme& th, Vec2 c
     s.size = 26;
     s.outline = 2;
     s.outlineColour = darken(face, 0.6f);
-    drawText(img, ts, std::to_string(th.price), {c.x, c.y - 5.0f}, s);
+    drawText(img, ts, std::to_string(th.price()), {c.x, c.y - 5.0f}, s);
     s.size = 10;
     s.outline = 0;
     drawText(img, ts, "POINTS", {c.x, c.y + 15.0f}, s);
 }
 
 // The ticket card. The Million card has a window for the bonus cell below its prize list.
-inline Image ticketBackground(Typesetter& ts, const TicketTheme& th,
-                              const std::vector<int>& amounts, bool bonusWindow) {
+inline Image ticketBackground(Typesetter& ts, const TicketTheme& th) {
+    const std::vector<int> amounts = th.amounts();
+    const bool bonusWindow = th.kind->hasBonus;
     Image img(TICKET_WIDTH, TICKET_HEIGHT);
     const Vec2 mid{TICKET_WIDTH * 0.5f, TICKET_HEIGHT * 0.5f};
     const auto card = [&](Vec2 p) { return sdRoundBox(p, mid, mid - Vec2{1, 1}, 30.0f); };

@@ -238,7 +238,8 @@ inline Image adBanner(Typesetter& ts, const TicketTheme& th) {
     line.face = Face::Regular;
     line.size = 15;
     line.top = line.bottom = Rgba{1, 1, 1, 0.95f};
-    drawText(img, ts, "Win up to " + groupDigits(th.topPrize) + " points!", {240.0f, 62.0f}, line);
+    drawText(img, ts, "Win up to " + groupDigits(th.topPrize()) + " points!", {240.0f, 62.0f},
+             line);
     const Image play = button(104, 48, 20.0f, greenButton());
     img.draw(play, 410, 19);
     TextStyle label;

@@ -1,0 +1,211 @@
+#include "ticket/TicketKind.h"
+#include "tools/assetgen/Generate.h"
+
+#include "player/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path SOURCE_ASSETS = std::filesystem::path(SCRATCH_SOURCE_DIR) / "assets";
+
+std::vector<unsigned char> readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t bigEndian32(const std::vector<unsigned char>& b, std::size_t at) {
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+           (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
+}
+
+std::uint32_t littleEndian(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+    }
+    return v;
+}
+
+// The generator is slow under the sanitizers, so the suite runs it once into a temp folder.
+class AssetGeneratorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = std::make_unique<TempFolder>();
+        written_ = assetgen::generateAll(folder_->path(), SOURCE_ASSETS / "Fonts");
+    }
+    static void TearDownTestSuite() { folder_.reset(); }
+
+    static bool wasWritten(const std::string& file) {
+        return std::find(written_.begin(), written_.end(), file) != written_.end();
+    }
+    static std::filesystem::path generated(const std::string& file) {
+        return folder_->path() / file;
+    }
+
+    static inline std::unique_ptr<TempFolder> folder_;
+    static inline std::vector<std::string> written_;
+};
+
+TEST_F(AssetGeneratorTest, RegeneratesTheCommittedAssetsByteForByte) {
+    ASSERT_FALSE(written_.empty());
+    for (const std::string& file : written_) {
+        SCOPED_TRACE(file);
+        const auto fresh = readBytes(generated(file));
+        ASSERT_FALSE(fresh.empty());
+        EXPECT_TRUE(fresh == readBytes(SOURCE_ASSETS / file))
+            << "assets/ is stale: rerun asset_generator and commit its output";
+    }
+}
+
+TEST_F(AssetGeneratorTest, WritesEveryPictureTheTicketsLoad) {
+    for (const TicketKind* kind : {&millionKind(), &halfMillionKind()}) {
+        SCOPED_TRACE(std::string(kind->name));
+        std::vector<std::string> resources;
+        for (const PrizeRow& row : kind->prizeRows) {
+            resources.push_back(pictureResource(*kind, row.pictureName));
+        }
+        for (int n = 1; n <= 6; ++n) {
+            resources.push_back(coverResource(*kind, n));
+        }
+        resources.push_back(bonusCoverResource(*kind));
+        resources.push_back(nothingPictureResource(*kind));
+        for (const std::string& resource : resources) {
+            EXPECT_TRUE(wasWritten(resource + ".png")) << resource;
+        }
+    }
+    EXPECT_TRUE(wasWritten("Sprites/MillionLottery/cover (6).png"));
+    EXPECT_TRUE(wasWritten("Sprites/HalfMillionLottery/number500000.png"));
+    EXPECT_TRUE(wasWritten("Sprites/cover1.png"));
+    EXPECT_TRUE(wasWritten("Sprites/200.png"));
+}
+
+TEST_F(AssetGeneratorTest, PicturesHaveTheirIntendedSizes) {
+    struct Expected {
+        std::string file;
+        std::uint32_t width;
+        std::uint32_t height;
+    };
+    const std::vector<Expected> table{
+        {"Sprites/MillionLottery/number1000000.png", 128, 128},
+        {"Sprites/HalfMillionLottery/number30.png", 128, 128},
+        {"Sprites/MillionLottery/numberNothing.png", 128, 128},
+        {"Sprites/MillionLottery/coverBonus.png", 128, 128},
+        {"Sprites/HalfMillionLottery/cover (3).png", 128, 128},
+        {"Sprites/MillionLottery/background.png", 563, 1000},
+        {"Sprites/HalfMillionLottery/background.png", 563, 1000},
+        {"Sprites/cover1.png", 128, 128},
+        {"Sprites/200.png", 128, 128},
+        {"Sprites/UI/loadingCircle.png", 96, 96},
+        {"Sprites/UI/button.png", 360, 84},
+        {"Sprites/UI/buttonGreen.png", 360, 84},
+        {"Sprites/UI/buttonBlue.png", 360, 84},
+        {"Sprites/UI/buttonSmall.png", 160, 64},
+        {"Sprites/UI/buttonRound.png", 84, 84},
+        {"Sprites/UI/panel.png", 480, 640},
+        {"Sprites/UI/panelWide.png", 500, 300},
+        {"Sprites/UI/dim.png", 8, 8},
+        {"Sprites/UI/coin.png", 64, 64},
+        {"Sprites/UI/logo.png", 460, 150},
+        {"Sprites/UI/star.png", 32, 32},
+        {"Sprites/Home/background.png", 540, 960},
+        {"Sprites/Ads/bannerMillion.png", 540, 90},
+        {"Sprites/Ads/bannerHalfMillion.png", 540, 90},
+    };
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.file);
+        ASSERT_TRUE(wasWritten(e.file));
+        const auto png = readBytes(generated(e.file));
+        ASSERT_GE(png.size(), 24u);
+        EXPECT_EQ(png[1], 'P');
+        EXPECT_EQ(bigEndian32(png, 16), e.width);
+        EXPECT_EQ(bigEndian32(png, 20), e.height);
+    }
+}
+
+// A cover with any see-through pixel would give away the picture under it.
+TEST(AssetArtTest, CoversHideThePictureCompletely) {
+    assetgen::Typesetter ts((SOURCE_ASSETS / "Fonts/DejaVuSans-Bold.ttf").string(),
+                            (SOURCE_ASSETS / "Fonts/DejaVuSans.ttf").string());
+    std::vector<assetgen::Image> covers;
+    for (const bool gold : {true, false}) {
+        for (int i = 1; i <= 6; ++i) {
+            covers.push_back(assetgen::coverPicture(ts, gold, 0x77u, i));
+        }
+    }
+    covers.push_back(assetgen::bonusCover(ts, 0x77u));
+    for (std::size_t n = 0; n < covers.size(); ++n) {
+        int seeThrough = 0;
+        for (int y = 0; y < covers[n].height(); ++y) {
+            for (int x = 0; x < covers[n].width(); ++x) {
+                seeThrough += assetgen::toByte(covers[n].at(x, y).a) != 255 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(seeThrough, 0) << "cover " << n;
+    }
+}
+
+TEST_F(AssetGeneratorTest, SoundsAreShortMonoClipsThatStartAndEndSilent) {
+    struct Expected {
+        std::string name;
+        double shortest;
+        double longest;
+    };
+    const std::vector<Expected> table{
+        {"scratch", 0.3, 0.5}, {"win1", 1.0, 2.0},  {"win2", 1.0, 2.0},   {"win3", 1.0, 2.0},
+        {"lost1", 0.8, 2.0},   {"lost2", 0.8, 2.0}, {"click", 0.01, 0.1},
+    };
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.name);
+        const std::string file = "Sounds/" + e.name + ".wav";
+        ASSERT_TRUE(wasWritten(file));
+        const auto wav = readBytes(generated(file));
+        ASSERT_GT(wav.size(), 46u);
+        EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+        EXPECT_EQ(littleEndian(wav, 4, 4), wav.size() - 8);
+        EXPECT_EQ(littleEndian(wav, 22, 2), 1u);     // mono
+        EXPECT_EQ(littleEndian(wav, 24, 4), 44100u); // sample rate
+        EXPECT_EQ(littleEndian(wav, 34, 2), 16u);    // bits
+        EXPECT_EQ(littleEndian(wav, 40, 4), wav.size() - 44);
+        const double seconds = static_cast<double>(wav.size() - 44) / 2.0 / 44100.0;
+        EXPECT_GE(seconds, e.shortest);
+        EXPECT_LE(seconds, e.longest);
+        // silent ends: the scratch sound restarts while the finger moves, without a click
+        EXPECT_EQ(littleEndian(wav, 44, 2), 0u);
+        EXPECT_EQ(littleEndian(wav, wav.size() - 2, 2), 0u);
+        int peak = 0;
+        for (std::size_t at = 44; at + 1 < wav.size(); at += 2) {
+            const auto sample = static_cast<std::int16_t>(littleEndian(wav, at, 2));
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        }
+        EXPECT_GT(peak, 8000) << "too quiet to hear";
+        EXPECT_LT(peak, 32767) << "clipped";
+    }
+}
+
+TEST(WavFileTest, EncodesSamplesAsClampedLittleEndianPcm16) {
+    const auto bytes = assetgen::wavBytes({0.0f, 1.0f, -1.0f, 2.0f, -0.5f});
+    ASSERT_EQ(bytes.size(), 44u + 10u);
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(littleEndian(bytes, 16, 4), 16u);    // fmt chunk size
+    EXPECT_EQ(littleEndian(bytes, 20, 2), 1u);     // PCM
+    EXPECT_EQ(littleEndian(bytes, 28, 4), 88200u); // byte rate
+    EXPECT_EQ(littleEndian(bytes, 32, 2), 2u);     // block align
+    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+    EXPECT_EQ(littleEndian(bytes, 40, 4), 10u);
+    const std::vector<int> samples{0, 32767, -32767, 32767, -16384};
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_EQ(static_cast<std::int16_t>(littleEndian(bytes, 44 + 2 * i, 2)), samples[i])
+            << "sample " << i;
+    }
+}
+
+} // namespace
