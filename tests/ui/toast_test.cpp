@@ -1,0 +1,216 @@
+#include "ui/Toast.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "player/CrossSceneClass.h"
+#include "player/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Scenes of our own: an empty one, and one with its own canvas that is not laid out like a
+// screen canvas.
+class ToastTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setSdlOutput(false);
+        CrossSceneClass::reset();
+        CrossSceneClass::screenWidtch = 540;
+        std::filesystem::create_directories(assets.path() / "Scenes");
+        write("Scenes/Empty.json", R"({"objects": []})");
+        write("Scenes/OwnCanvas.json", R"({"objects": [
+            {"name": "Canvas", "scale": [2, 2], "components": [{"type": "Canvas", "sortingOrder": 7}],
+             "children": [{"name": "Title", "rect": {"sizeDelta": [200, 50]},
+                           "components": [{"type": "Text", "text": "Hello"}]}]},
+            {"name": "Events", "active": false, "components": [{"type": "EventSystem"}]}]})");
+        engine.scenes().setBuildList({"Empty", "OwnCanvas"});
+    }
+    void TearDown() override { CrossSceneClass::reset(); }
+
+    void write(const std::string& relative, const std::string& text) {
+        std::ofstream(assets.path() / relative) << text;
+    }
+    engine::Scene& load(const std::string& name) {
+        engine.scenes().loadSceneNow(name);
+        return engine.scene();
+    }
+    int countNamed(const std::string& name) {
+        int n = 0;
+        for (const auto& o : engine.scene().objects()) {
+            n += (!o->removed() && o->name() == name) ? 1 : 0;
+        }
+        return n;
+    }
+    void runSeconds(float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += STEP) {
+            engine.frame(STEP);
+        }
+    }
+
+    static constexpr float STEP = 0.25f;
+    TempFolder assets;
+    TempFolder data;
+    engine::Engine engine{engine::EngineConfig{assets.path(), data.path()}};
+};
+
+TEST_F(ToastTest, FirstToastMakesCanvasAndEventSystemAndLaterOnesReuseThem) {
+    engine::Scene& scene = load("Empty");
+
+    const Toast first(scene, "one", Toast::DURATION_SHORT);
+    const Toast second(scene, "two", Toast::DURATION_SHORT);
+
+    EXPECT_EQ(countNamed("Canvas"), 1);
+    EXPECT_EQ(countNamed("EventSystem"), 1);
+    engine::SceneObject* canvas = scene.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NE(canvas->getComponent<engine::Canvas>(), nullptr);
+    EXPECT_EQ(scene.findComponents<engine::EventSystem>().size(), 1u);
+
+    // Both bands on the one canvas, the newer one last, so drawn on top.
+    const auto& children = canvas->transform().children();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[0], first.panel().get());
+    EXPECT_EQ(children[1], second.panel().get());
+    EXPECT_EQ(children[1]->name(), "Toast");
+    EXPECT_EQ(second.label()->name(), "Label");
+    EXPECT_EQ(second.label()->transform().parent(), second.panel().get());
+}
+
+TEST_F(ToastTest, ExistingCanvasAndInactiveEventSystemAreUsedUnchanged) {
+    engine::Scene& scene = load("OwnCanvas");
+    engine::SceneObject* canvas = scene.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+
+    const Toast toast(scene, "hi", Toast::DURATION_SHORT);
+
+    EXPECT_EQ(countNamed("Canvas"), 1);
+    EXPECT_EQ(countNamed("EventSystem"), 0);
+    EXPECT_EQ(canvas->getComponent<engine::Canvas>()->sortingOrder, 7);
+    EXPECT_FLOAT_EQ(canvas->transform().localScale.x, 2.0f);
+    EXPECT_EQ(canvas->transform().children().back(), toast.panel().get());
+    // The size still comes from the recorded width, not from the scaled canvas.
+    EXPECT_FLOAT_EQ(toast.panel()->rectTransform()->sizeDelta.x, 540.0f);
+}
+
+TEST_F(ToastTest, BandAndLabelGeometryFollowTheRecordedScreenWidth) {
+    CrossSceneClass::screenWidtch = 1081;
+    engine::Scene& scene = load("Empty");
+
+    const Toast toast(scene, "Welcome back. Enjoy and have fun.", Toast::DURATION_SHORT);
+
+    engine::SceneObject& band = *toast.panel();
+    const engine::RectTransform& bandRect = *band.rectTransform();
+    EXPECT_FLOAT_EQ(bandRect.size().x, 1081.0f);
+    EXPECT_FLOAT_EQ(bandRect.size().y, 100.0f);
+    // 1081 div 2: the odd half pixel is dropped.
+    EXPECT_FLOAT_EQ(band.transform().position().x, 540.0f);
+    EXPECT_FLOAT_EQ(band.transform().position().y, 200.0f);
+    const auto* image = band.getComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->sprite.has_value());
+    EXPECT_EQ(image->color, (engine::Color{0.5f, 0.5f, 0.5f, 1.0f}));
+
+    engine::SceneObject& label = *toast.label();
+    const engine::RectTransform& labelRect = *label.rectTransform();
+    EXPECT_EQ(labelRect.anchorMin, (engine::Vec2{0.0f, 0.0f}));
+    EXPECT_EQ(labelRect.anchorMax, (engine::Vec2{1.0f, 1.0f}));
+    EXPECT_EQ(labelRect.sizeDelta, (engine::Vec2{1081.0f, 960.0f}));
+    EXPECT_EQ(labelRect.anchoredPosition, (engine::Vec2{0.5f, 0.5f}));
+    // Twice the width across and band plus canvas height up, centred half a unit off the band.
+    const auto corners = labelRect.worldCorners();
+    EXPECT_FLOAT_EQ(corners[0].x, 540.5f - 1081.0f);
+    EXPECT_FLOAT_EQ(corners[2].x, 540.5f + 1081.0f);
+    EXPECT_FLOAT_EQ(corners[0].y, 200.5f - 530.0f);
+    EXPECT_FLOAT_EQ(corners[2].y, 200.5f + 530.0f);
+
+    const auto* text = label.getComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "Welcome back. Enjoy and have fun.");
+    EXPECT_EQ(text->fontSize, 26);
+    EXPECT_TRUE(text->font.empty());
+    EXPECT_EQ(text->color, engine::Color::black());
+    EXPECT_EQ(text->alignment, engine::TextAnchor::MiddleCenter);
+}
+
+TEST_F(ToastTest, BandStaysForItsDurationInGameTime) {
+    struct Case {
+        int duration;
+        float seconds;
+    };
+    for (const Case c : {Case{Toast::DURATION_SHORT, 3.0f}, Case{Toast::DURATION_LONG, 5.0f}}) {
+        SCOPED_TRACE(c.duration);
+        engine::Scene& scene = load("Empty");
+        const Toast toast(scene, "message", c.duration);
+
+        runSeconds(c.seconds - STEP);
+        EXPECT_TRUE(toast.panel());
+        runSeconds(STEP);
+        EXPECT_FALSE(toast.panel());
+        EXPECT_FALSE(toast.label());
+        // The canvas and the dispatcher it made serve later toasts.
+        EXPECT_EQ(countNamed("Canvas"), 1);
+        EXPECT_EQ(countNamed("EventSystem"), 1);
+    }
+}
+
+TEST_F(ToastTest, OverlappingToastsEachGoAfterTheirOwnDuration) {
+    engine::Scene& scene = load("Empty");
+    const Toast longer(scene, "long", Toast::DURATION_LONG);
+    runSeconds(1.0f);
+    const Toast shorter(scene, "short", Toast::DURATION_SHORT);
+
+    runSeconds(3.0f);
+    EXPECT_FALSE(shorter.panel());
+    EXPECT_TRUE(longer.panel());
+    runSeconds(1.0f);
+    EXPECT_FALSE(longer.panel());
+}
+
+TEST_F(ToastTest, StoppedGameTimeKeepsTheToastOnScreen) {
+    engine::Scene& scene = load("Empty");
+    const Toast toast(scene, "paused", Toast::DURATION_SHORT);
+    runSeconds(1.0f);
+
+    engine.time().timeScale = 0.0f;
+    runSeconds(30.0f);
+    EXPECT_TRUE(toast.panel());
+
+    engine.time().timeScale = 1.0f;
+    runSeconds(2.0f - STEP);
+    EXPECT_TRUE(toast.panel());
+    runSeconds(STEP);
+    EXPECT_FALSE(toast.panel());
+}
+
+TEST_F(ToastTest, CallingClosePanelAgainKeepsTheEarliestTime) {
+    engine::Scene& scene = load("Empty");
+    Toast toast(scene, "soon", Toast::DURATION_LONG);
+    toast.closePanel(1);
+    toast.closePanel(4);
+
+    runSeconds(1.0f);
+    EXPECT_FALSE(toast.panel());
+}
+
+TEST_F(ToastTest, CanvasObjectWithoutACanvasIsAClearError) {
+    write("Scenes/FakeCanvas.json", R"({"objects": [{"name": "Canvas"}]})");
+    engine.scenes().setBuildList({"FakeCanvas"});
+    engine::Scene& scene = load("FakeCanvas");
+
+    EXPECT_THROW(Toast(scene, "nowhere", Toast::DURATION_SHORT), std::runtime_error);
+}
+
+} // namespace

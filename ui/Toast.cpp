@@ -1,0 +1,80 @@
+#include "ui/Toast.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "player/CrossSceneClass.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int FONT_SIZE = 26;
+constexpr int BAND_LIFT = 100; // the band's centre sits this far above its own height
+const engine::Color BAND_GREY{0.5f, 0.5f, 0.5f, 1.0f};
+
+} // namespace
+
+Toast::Toast(engine::Scene& scene, const std::string& message, int duration) {
+    height = 100;
+    cWidth = CrossSceneClass::screenWidtch;
+    CreateCanvas(scene);
+    CreatePanel(scene);
+    SetText(scene, message);
+    this->duration = duration;
+    closePanel(duration);
+}
+
+void Toast::closePanel(int duration) {
+    if (engine::SceneObject* band = p.get()) {
+        band->scene().destroy(*band, static_cast<float>(duration));
+    }
+}
+
+void Toast::CreateCanvas(engine::Scene& scene) {
+    // An inactive dispatcher still counts: the scene already decided how it handles input.
+    if (scene.findComponents<engine::EventSystem>(true).empty()) {
+        scene.createObject("EventSystem").addComponent<engine::EventSystem>();
+    }
+    engine::SceneObject* canvasObject = scene.find("Canvas");
+    if (canvasObject == nullptr) {
+        canvasObject = &scene.createObject("Canvas");
+        canvasObject->addComponent<engine::Canvas>();
+    }
+    auto* canvas = canvasObject->getComponent<engine::Canvas>();
+    if (canvas == nullptr || canvasObject->rectTransform() == nullptr) {
+        throw std::runtime_error("The object \"Canvas\" has no canvas to show a toast on");
+    }
+    c = canvasObject->getComponentRef<engine::Canvas>();
+    cHeight = static_cast<int>(canvasObject->rectTransform()->size().y);
+}
+
+void Toast::CreatePanel(engine::Scene& scene) {
+    engine::SceneObject& band = scene.createObject("Toast", &c->gameObject());
+    auto& rect = band.addComponent<engine::RectTransform>();
+    rect.sizeDelta = {static_cast<float>(cWidth), static_cast<float>(height)};
+    band.addComponent<engine::Image>().color = BAND_GREY;
+    band.transform().setPosition(
+        {static_cast<float>(cWidth / 2), static_cast<float>(height + BAND_LIFT), 0.0f});
+    p = band.ref();
+}
+
+void Toast::SetText(engine::Scene& scene, const std::string& message) {
+    engine::SceneObject& label = scene.createObject("Label", p.get());
+    auto& rect = label.addComponent<engine::RectTransform>();
+    auto& text = label.addComponent<engine::Text>();
+    text.text = message;
+    rect.sizeDelta = {static_cast<float>(cWidth), static_cast<float>(cHeight)};
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    text.font.clear(); // the first font the engine loaded
+    rect.anchoredPosition = {0.5f, 0.5f};
+    text.fontSize = FONT_SIZE;
+    text.color = engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    l = label.ref();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A short message in a grey band across the lower part of the screen that removes itself after
+// a few seconds of game time. Constructing one shows it; the caller has nothing more to do.
+
+#include "platform/core/ObjectRef.h"
+
+#include <string>
+
+namespace engine {
+class Canvas;
+class Scene;
+} // namespace engine
+
+class Toast {
+public:
+    static constexpr int DURATION_SHORT = 3;
+    static constexpr int DURATION_LONG = 5;
+
+    // Builds the band on the scene's "Canvas" (made, with an event system, when the scene has
+    // none) and schedules its removal `duration` seconds of scaled time from now.
+    Toast(engine::Scene& scene, const std::string& message, int duration);
+
+    // Removes the band `duration` seconds from now; called again, the earliest time wins.
+    void closePanel(int duration);
+
+    // The band ("Toast") and its text ("Label"); null once removed.
+    const engine::ObjectRef& panel() const { return p; }
+    const engine::ObjectRef& label() const { return l; }
+
+private:
+    void CreateCanvas(engine::Scene& scene);
+    void CreatePanel(engine::Scene& scene);
+    void SetText(engine::Scene& scene, const std::string& message);
+
+    engine::ComponentRef<engine::Canvas> c;
+    engine::ObjectRef p;
+    engine::ObjectRef l;
+    int cWidth = 0;
+    int cHeight = 0;
+    int height = 100;
+    int duration = 0;
+};
