@@ -1,0 +1,72 @@
+#pragma once
+// One scratchable cell of a ticket: a number picture (child "Below") under a cover (child
+// "Cover") that the player's finger erases, 30 x 30 texture pixels a frame. The cell keeps a
+// whole-number percentage of how far it has been scratched; the ticket controller reads it every
+// frame and uncovers winning cells at once.
+//
+// Its creator instantiates "Prefabs/AmountP" and sets Cover, NumberPic and id in the same frame,
+// before the cell's first frame; the cell reads them once, in start(). Later changes to them
+// change nothing on screen. The cell paints a copy of the cover texture of its own, so neither
+// the shared picture nor another cell nor a later ticket sees its scratches.
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Math.h"
+#include "platform/core/Script.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class Amount : public engine::Script {
+public:
+    Amount();
+    std::string typeName() const override { return "Amount"; }
+
+    // Takes the pictures a template or scene file names by resource path ("Cover", "NumberPic").
+    void awake() override;
+    // Set-up: stops the sound, shows NumberPic on "Below" and Cover on "Cover", renames the cover
+    // "Cover" + id and takes its own copy of the cover texture. Throws when "Below" or "Cover" (or
+    // their sprite displays) are missing.
+    void start() override;
+    // One pointer-to-world conversion and point ray cast; with "Fire1" held, not over UI and the
+    // hit on this cell's cover: one brush call, one texture upload, the scratch sound. "Fire2"
+    // on the cover uncovers the cell. Then the percentage. Throws without a main camera, and
+    // without a UI event system while "Fire1" is held.
+    void update() override;
+
+    // The cover picture (the `cover` of the cell). The creator sets it; unset means no cover
+    // texture: the cell logs "Texture is empty" every frame and paints nothing.
+    std::optional<engine::Sprite> Cover;
+    // The picture under the cover (the `number` of the cell).
+    std::optional<engine::Sprite> NumberPic;
+    // The cell's number in its ticket: 1 to 6, or 999 / 9 for a bonus cell that won / lost. Its
+    // cover is named "Cover" + id, and only a hit on a cover of that name scratches the cell.
+    int id = 0;
+    // Scratched percentage: trunc(100 * (1 + 210 * brush frames) / cover pixels), recomputed
+    // every frame, 0 for a cover without pixels. Never capped; may pass 100. Only the cell
+    // writes it.
+    float percentageAppeared = 0.0f;
+
+    // Deactivates the cover so that the number shows in full. Scratching and counting stop; the
+    // percentage keeps its value.
+    void uncoverNumber();
+
+private:
+    // One brush call: clears the square and adds to the running count.
+    void paint(engine::Texture& texture, engine::Vec2 pos, engine::Vec2 size, engine::Color col);
+    bool IsPointerOverUIObject() const;
+    engine::SceneObject& child(const char* childName) const;
+
+    std::shared_ptr<engine::Texture> tex; // this cell's own copy, shown by the cover
+    engine::ObjectRef coverGO;
+    engine::ObjectRef numberGO;
+    engine::ComponentRef<engine::AudioSource> audio;
+    std::string name; // the cover's name after renaming
+    int textureTotalPixels = 0;
+    int textureDrawnPixels;
+    // Resource paths a template or scene file may give instead of a creator.
+    std::string coverResource;
+    std::string numberResource;
+};
