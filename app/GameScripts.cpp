@@ -1,8 +1,11 @@
 #include "app/GameScripts.h"
 
 #include "app/DemoController.h"
+#include "home/MainGameController.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "ticket/Amount.h"
+#include "ticket/HalfMillionLotteryController.h"
+#include "ticket/LotteryController.h"
 #include "ui/ButtonLogScript.h"
 #include "ui/GameController.h"
 #include "ui/LoadingCircle.h"
@@ -11,7 +14,10 @@
 
 void registerGameScripts(engine::ComponentRegistry& registry) {
     registry.addScript<DemoController>("DemoController");
+    registry.addScript<MainGameController>("MainGameController");
     registry.addScript<Amount>("Amount");
+    registry.addScript<LotteryController>("LotteryController");
+    registry.addScript<HalfMillionLotteryController>("HalfMillionLotteryController");
     registry.addScript<LoadingCircle>("LoadingCircle");
     registry.addScript<GameController>("GameController");
     registry.addScript<ButtonLogScript>("ButtonLogScript");

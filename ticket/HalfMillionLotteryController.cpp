@@ -1,0 +1,4 @@
+#include "ticket/HalfMillionLotteryController.h"
+
+HalfMillionLotteryController::HalfMillionLotteryController()
+    : TicketController(halfMillionKind()) {}

@@ -1,0 +1,494 @@
+#include "ticket/TicketController.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/assets/Resources.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/device/Device.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/SocialNetwork.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "player/CrossSceneClass.h"
+#include "player/Database.h"
+#include "player/ShareServer.h"
+#include "ticket/Amount.h"
+#include "ticket/OutcomeDraw.h"
+#include "ticket/TicketLayout.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* TAG_AMOUNTS = "Amounts";
+constexpr float RETURN_DELAY = 4.0f;
+constexpr float WINNING_NUMBERS_POLL = 0.5f;
+constexpr int HOME_SCENE = 0;
+
+void setText(engine::SceneObject* object, const std::string& text) {
+    if (object == nullptr) {
+        throw std::runtime_error("a label the ticket scene needs is missing");
+    }
+    auto* label = object->getComponent<engine::Text>();
+    if (label == nullptr) {
+        throw std::runtime_error("\"" + object->name() + "\" has no text label");
+    }
+    label->text = text;
+}
+
+void playDefaultClip(engine::SceneObject& object) {
+    if (auto* animation = object.getComponent<engine::Animation>()) {
+        animation->Play();
+    }
+}
+
+} // namespace
+
+TicketController::TicketController(const TicketKind& kind) : kind_(kind) {
+    // Construction: the kind's configuration and the two empty lists of drawn numbers.
+    mainDir = std::string(kind.mainDir);
+    totalLotteries = kind.totalLotteries;
+    totalNumbers = kind.totalNumbers;
+    picsToWin = kind.picsToWin;
+
+    bindField("circleLoader", &circleLoader);
+    bindField("PanelWin", &PanelWin);
+    bindField("TextGameFinishedWin", &TextGameFinishedWin);
+    bindField("finishedText", &finishedText);
+    bindField("ButtonFBshare", &ButtonFBshare);
+    bindField("audioClipsWon", &audioClipsWon);
+    bindField("audioClipsLost", &audioClipsLost);
+
+    registerHandler("CheckWin", [this] { CheckWin(); });
+    registerHandler("showPanel", [this] { showPanel(); });
+    registerHandler("hidePanel", [this] { hidePanel(); });
+    registerHandler("closePanelWin", [this] { closePanelWin(); });
+    registerHandler("shareToFB", [this] { shareToFB(); });
+    registerHandler("goHome", [this] { goHome(); });
+}
+
+void TicketController::InitializeLottery(bool _hasBonus, int _amountBonuxMaximum) {
+    lotteryField() = buildLottery(kind_, totalLotteries, _hasBonus, _amountBonuxMaximum);
+}
+
+void TicketController::awake() {
+    setLoaderActive(true);
+    percentageArray.assign(static_cast<std::size_t>(std::max(totalNumbers, 0)), 0);
+    configureBonus();
+    InitializeLottery(hasBonus, amountBonusMaximum);
+    startRoutine(FindWinningLotteries(), "FindWinningLotteries");
+    startRoutine(FindWinningAmount(), "FindWinningAmount");
+    if (hasBonus) {
+        startRoutine(FindWinningLotteriesBonus(), "FindWinningLotteriesBonus");
+        startRoutine(FindWinningAmountBonus(), "FindWinningAmountBonus");
+    }
+    checkIfFBisLoggedIn();
+}
+
+void TicketController::start() {
+    textPoints = scene().find("TextPoints") != nullptr ? scene().find("TextPoints")->ref()
+                                                       : engine::ObjectRef();
+    setText(textPoints.get(), std::to_string(startBalance()));
+    showPanel();
+}
+
+std::int32_t TicketController::startBalance() {
+    if (!CrossSceneClass::settings) {
+        // Opened without the home screen (a test or --scene): the store holds the balance.
+        Database db(engine().device().persistentDataPath(), true);
+        CrossSceneClass::settings = std::make_shared<SettingsClass>(db.getSettings());
+    }
+    return CrossSceneClass::settings->amount;
+}
+
+// ---- The draw ----
+
+engine::Routine TicketController::FindWinningLotteries() {
+    firstCoFinished = false;
+    const ScratchLottery& table = lottery();
+    for (const WinAmount& tier : table.GetAmounts()) {
+        WinningLotteriesList.push_back(drawLotteryNumber(tier, engine::Random::source()));
+        co_await engine::nextFrame();
+    }
+    firstCoFinished = true;
+}
+
+engine::Routine TicketController::FindWinningAmount() {
+    while (!firstCoFinished) {
+        co_await engine::waitSeconds(WINNING_NUMBERS_POLL);
+    }
+    secondCoFinished = false;
+    const DrawResult result =
+        drawWinningAmount(lottery(), WinningLotteriesList, engine::Random::source());
+    amountWon = result.amount;
+    logWinningAmount(amountWon);
+    if (amountWon != 0) {
+        showMainNumbersWin();
+    } else {
+        showMainNumbersNoWin();
+    }
+    secondCoFinished = true;
+    if (!hasBonus) {
+        setLoaderActive(false);
+    }
+}
+
+engine::Routine TicketController::FindWinningLotteriesBonus() {
+    while (!firstCoFinished || !secondCoFinished) {
+        co_await engine::nextFrame();
+    }
+    thirdCoFinished = false;
+    for (const WinAmount& tier : lottery().GetAmounts()) {
+        if (!takesPartInBonus(tier, amountBonusMaximum)) {
+            continue;
+        }
+        WinningLotteriesBonusList.push_back(drawLotteryNumber(tier, engine::Random::source()));
+        co_await engine::nextFrame();
+    }
+    thirdCoFinished = true;
+}
+
+engine::Routine TicketController::FindWinningAmountBonus() {
+    while (!thirdCoFinished || !firstCoFinished || !secondCoFinished) {
+        co_await engine::nextFrame();
+    }
+    fourthCoFinished = false;
+    const DrawResult result = drawWinningAmountBonus(
+        lottery(), amountBonusMaximum, WinningLotteriesBonusList, engine::Random::source());
+    amountWonBonus = result.amount;
+    logWinningAmountBonus(amountWonBonus);
+    createCell(planBonusCell(kind_, lottery(), amountWonBonus));
+    fourthCoFinished = true;
+    setLoaderActive(false);
+}
+
+// ---- The layout ----
+
+void TicketController::showMainNumbersWin() {
+    createCells(planMainNumbersWin(kind_, lottery(), amountWon, engine::Random::source()));
+}
+
+void TicketController::showMainNumbersNoWin() {
+    createCells(planMainNumbersNoWin(kind_, lottery(), engine::Random::source()));
+}
+
+void TicketController::createCells(const std::vector<CellPlan>& plans) {
+    for (const CellPlan& plan : plans) {
+        createCell(plan);
+    }
+}
+
+void TicketController::createCell(const CellPlan& plan) {
+    engine::Resources& resources = engine().resources();
+    // Each cell's sprites are set before its first frame, when it reads them.
+    engine::SceneObject& cell = scene().instantiate(AMOUNT_TEMPLATE, plan.position);
+    auto* amount = cell.getComponent<Amount>();
+    if (amount == nullptr) {
+        throw std::runtime_error(std::string(AMOUNT_TEMPLATE) + " has no Amount script");
+    }
+    amount->Cover = resources.sprite(plan.coverResource);
+    amount->NumberPic = resources.sprite(plan.pictureResource);
+    amount->id = plan.id;
+    cell.setName(plan.name);
+}
+
+// ---- Scratch progress and settlement ----
+
+void TicketController::update() {
+    if (hasBonus) {
+        checkWithBonus();
+    } else {
+        checkWithoutBonus();
+    }
+}
+
+void TicketController::checkWithBonus() {
+    if (!fourthCoFinished) {
+        return;
+    }
+    amountPref = scene().findWithTag(TAG_AMOUNTS);
+    for (int p = 0; p <= totalNumbers; ++p) {
+        const std::string& name = amountPref.at(static_cast<std::size_t>(p))->name();
+        if (name.find("Bonus") == std::string::npos) {
+            // A main cell listed where the array has no slot ends this frame's check.
+            percentageArray.at(static_cast<std::size_t>(p)) = getPercentageWithName(name);
+        } else {
+            percentageBonus = getPercentageWithName("AmountBonus");
+        }
+    }
+    if (checkIfMainScratched(20) && !gameMainFinished) {
+        engine::Log::info("-----------------------------------finished");
+        gameMainFinished = true;
+        winMain();
+    }
+    if (percentageBonus > 15 && !gameBonusFinished) {
+        engine::Log::info("----------------BONUS--------------finished");
+        gameBonusFinished = true;
+        winBonus();
+    }
+    if (gameMainFinished && gameBonusFinished && !gameFinished) {
+        CheckWin();
+    }
+}
+
+void TicketController::checkWithoutBonus() {
+    if (!secondCoFinished) {
+        return;
+    }
+    amountPref = scene().findWithTag(TAG_AMOUNTS);
+    for (int p = 0; p < totalNumbers; ++p) {
+        const std::string& name = amountPref.at(static_cast<std::size_t>(p))->name();
+        if (name.find("Bonus") == std::string::npos) {
+            percentageArray.at(static_cast<std::size_t>(p)) = getPercentageWithName(name);
+        }
+    }
+    if (checkIfMainScratched(15) && !gameMainFinished) {
+        engine::Log::info("-----------------------------------finished");
+        gameMainFinished = true;
+        winMain();
+    }
+    if (gameMainFinished && !gameFinished) {
+        CheckWin();
+    }
+}
+
+int TicketController::getPercentageWithName(const std::string& name) const {
+    int result = 0;
+    for (engine::SceneObject* cell : amountPref) {
+        if (cell->name() == name) {
+            if (const auto* amount = cell->getComponent<Amount>()) {
+                result = static_cast<int>(amount->percentageAppeared);
+            }
+        }
+    }
+    return result;
+}
+
+bool TicketController::checkIfMainScratched(int percentage) const {
+    if (percentageArray.empty()) {
+        return false;
+    }
+    for (int value : percentageArray) {
+        if (value <= percentage) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TicketController::matchesWonAmount(const engine::SceneObject& cell) const {
+    const std::string& name = cell.name();
+    return name.size() >= 7 && name.substr(7) == std::to_string(amountWon);
+}
+
+void TicketController::markWinning(engine::SceneObject& cell, const std::string& belowPath) {
+    if (auto* amount = cell.getComponent<Amount>()) {
+        amount->uncoverNumber();
+    }
+    cell.transform().localScale = {0.7f, 0.7f, 0.0f};
+    if (engine::SceneObject* below = scene().find(belowPath)) {
+        if (auto* sprite = below->getComponent<engine::SpriteRenderer>()) {
+            sprite->color = {0.0f, 1.0f, 1.0f, 1.0f};
+        }
+    }
+    playDefaultClip(cell);
+}
+
+void TicketController::winMain() {
+    for (engine::SceneObject* cell : scene().findWithTag(TAG_AMOUNTS)) {
+        if (amountWon < 1) {
+            return;
+        }
+        if (matchesWonAmount(*cell)) {
+            markWinning(*cell, cell->name() + "/Below");
+        }
+        won = true;
+    }
+}
+
+void TicketController::winBonus() {
+    for (engine::SceneObject* cell : scene().findWithTag(TAG_AMOUNTS)) {
+        if (amountWonBonus < 1) {
+            return;
+        }
+        if (const auto* amount = cell->getComponent<Amount>();
+            amount != nullptr && amount->id == BONUS_CELL_ID_WON) {
+            markWinning(*cell, "AmountBonus/Below");
+        }
+        won = true;
+    }
+}
+
+void TicketController::CheckWin() {
+    // A ticket is settled on the draw's result, so not before the draw has laid every cell out.
+    if (!drawFinished() || gameFinished) {
+        return;
+    }
+    gameFinished = true;
+    setButtonCheckInteractable(false);
+    for (engine::SceneObject* cell : scene().findWithTag(TAG_AMOUNTS)) {
+        if (amountWonBonus >= 1) {
+            if (const auto* amount = cell->getComponent<Amount>();
+                amount != nullptr && amount->id == BONUS_CELL_ID_WON) {
+                markWinning(*cell, "AmountBonus/Below");
+            }
+            won = true;
+        }
+        if (amountWon >= 1) {
+            if (matchesWonAmount(*cell)) {
+                markWinning(*cell, cell->name() + "/Below");
+            }
+            won = true;
+        }
+    }
+    if (won) {
+        playRandom(audioClipsWon);
+        const int total = amountWon + amountWonBonus;
+        setText(TextGameFinishedWin.get(), "You won " + std::to_string(total));
+        if (engine::SceneObject* panel = PanelWin.get()) {
+            panel->setActive(true);
+        }
+        if (engine::SceneObject* text = finishedText.get()) {
+            playDefaultClip(*text);
+        }
+        Database db(engine().device().persistentDataPath(), true);
+        engine::SceneObject* points = scene().find("TextPoints");
+        textPoints = points != nullptr ? points->ref() : engine::ObjectRef();
+        const std::int32_t balance = startBalance() + total;
+        const engine::LocalDateTime date = engine().device().now();
+        const std::string dateText = date.date();
+        const std::string timeText = engine().device().now().timeOfDay();
+        // History row and balance land together or not at all.
+        db.atomically([&](Database::Writer& writer) {
+            writer.insertRecord(Database::TABLE_LOG,
+                                Database::historyRow(dateText, timeText, total, 0,
+                                                     Database::LOG_INFO_WON + wonInfoSuffix()));
+            writer.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
+                                      std::to_string(balance));
+        });
+        setText(textPoints.get(), std::to_string(balance));
+        return;
+    }
+    playRandom(audioClipsLost);
+    if (engine::SceneObject* text = finishedText.get()) {
+        setText(text, "You didn't win...");
+        playDefaultClip(*text);
+    }
+    if (engine::SceneObject* textReturn = scene().find("TextReturn")) {
+        textReturn->transform().localScale = {1.0f, 1.0f, 1.0f};
+    }
+    startRoutine(returnToMain(), "returnToMain");
+}
+
+void TicketController::playRandom(const std::vector<std::string>& clips) {
+    if (clips.empty()) {
+        throw std::runtime_error("the ticket scene has no sounds to pick from");
+    }
+    auto* source = gameObject().getComponent<engine::AudioSource>();
+    const int index = engine::Random::range(0, static_cast<int>(clips.size()));
+    if (source != nullptr) {
+        source->clip = engine().resources().audio(clips[static_cast<std::size_t>(index)]);
+        source->Play();
+    }
+}
+
+// ---- Result panel, share and return ----
+
+void TicketController::showPanel() {
+    if (engine::Advertising* ads = engine().advertising()) {
+        ads->initialize();
+        ads->showBanner(engine::BannerPosition::Middle);
+    }
+    if (engine::SceneObject* panel = scene().find("PanelInfo")) {
+        if (auto* animation = panel->getComponent<engine::Animation>()) {
+            animation->Play("showPanelInfo", 1.0f);
+        }
+    }
+    setButtonCheckInteractable(false);
+}
+
+void TicketController::hidePanel() {
+    if (engine::Advertising* ads = engine().advertising()) {
+        ads->hideBanner();
+    }
+    if (engine::SceneObject* panel = scene().find("PanelInfo")) {
+        if (auto* animation = panel->getComponent<engine::Animation>()) {
+            animation->Play("showPanelInfo", -1.0f);
+        }
+    }
+    setButtonCheckInteractable(true);
+}
+
+void TicketController::closePanelWin() {
+    if (engine::SceneObject* panel = PanelWin.get()) {
+        panel->setActive(false);
+    }
+    engine().scenes().loadScene(HOME_SCENE);
+}
+
+std::string TicketController::scoreShareLink() const {
+    return shareServerBaseAddress(engine().device().persistentDataPath()) +
+           "/facebook/fizzgrove/shareScore.php?points=" +
+           std::to_string(amountWon + amountWonBonus);
+}
+
+void TicketController::shareToFB() {
+    engine::SocialNetwork* social = engine().socialNetwork();
+    if (social == nullptr) {
+        throw std::runtime_error("no social network");
+    }
+    engine::ShareLinkParams params;
+    params.contentUrl = scoreShareLink();
+    params.contentTitle = "";
+    params.contentDescription = "";
+    // The callback may come after the scene is gone; it then has nothing to do.
+    auto self = engine::ComponentRef<TicketController>(gameObject().ref(), this);
+    social->shareLink(params, [self](const engine::ShareLinkResult&) {
+        if (TicketController* controller = self.get()) {
+            controller->ShareCallback();
+        }
+    });
+}
+
+void TicketController::goHome() {
+    engine().scenes().loadScene(HOME_SCENE);
+}
+
+void TicketController::ShareCallback() {
+    engine().scenes().loadScene(HOME_SCENE);
+}
+
+engine::Routine TicketController::returnToMain() {
+    co_await engine::waitSeconds(RETURN_DELAY);
+    engine().scenes().loadScene(HOME_SCENE);
+}
+
+void TicketController::checkIfFBisLoggedIn() {
+    engine::SceneObject* share = ButtonFBshare.get();
+    if (share == nullptr) {
+        return;
+    }
+    if (auto* button = share->getComponent<engine::Button>()) {
+        const engine::SocialNetwork* social = engine().socialNetwork();
+        button->interactable = social != nullptr && social->isLoggedIn();
+    }
+}
+
+void TicketController::setLoaderActive(bool active) {
+    if (engine::SceneObject* loader = circleLoader.get()) {
+        loader->setActive(active);
+    }
+}
+
+void TicketController::setButtonCheckInteractable(bool interactable) {
+    if (engine::SceneObject* check = scene().find("ButtonCheck")) {
+        if (auto* button = check->getComponent<engine::Button>()) {
+            button->interactable = interactable;
+        }
+    }
+}

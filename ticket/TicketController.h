@@ -1,0 +1,119 @@
+#pragma once
+// What the Million and the Half-Million ticket scenes share: the catalogue set-up, the hidden
+// draw spread over frames, the layout of the cells, the scratch check, settlement, the result
+// panel, the share and the return home. The kinds differ only in their TicketKind data and in
+// the few hooks below; LotteryController and HalfMillionLotteryController are the two scripts.
+
+#include "platform/core/Script.h"
+#include "player/SettingsClass.h"
+#include "ticket/ScratchLottery.h"
+#include "ticket/TicketKind.h"
+#include "ticket/WinningLotteries.h"
+
+#include <string>
+#include <vector>
+
+class Amount;
+
+class TicketController : public engine::Script {
+public:
+    // Public handlers, bound to the scene's buttons.
+    void CheckWin();
+    void showPanel();
+    void hidePanel();
+    void closePanelWin();
+    void shareToFB();
+    // Leaves the ticket for the home screen; the ticket was paid for at purchase.
+    void goHome();
+
+    // Configuration (set at construction).
+    std::string mainDir;
+    int totalLotteries = 0;
+    int totalNumbers = 0;
+    int picsToWin = 0;
+    bool hasBonus = false;
+    int amountBonusMaximum = 0;
+
+    // The draw.
+    std::vector<WinningLotteries> WinningLotteriesList;
+    std::vector<WinningLotteries> WinningLotteriesBonusList;
+    int amountWon = 0;
+    int amountWonBonus = 0;
+    bool firstCoFinished = false;
+    bool secondCoFinished = false;
+    bool thirdCoFinished = false;
+    bool fourthCoFinished = false;
+
+    // Scratch progress and settlement.
+    std::vector<int> percentageArray;
+    int percentageBonus = 0;
+    bool gameMainFinished = false;
+    bool gameBonusFinished = false;
+    bool gameFinished = false;
+    bool won = false;
+
+    // Set in the scene.
+    engine::ObjectRef circleLoader;
+    engine::ObjectRef PanelWin;
+    engine::ObjectRef TextGameFinishedWin;
+    engine::ObjectRef finishedText;
+    engine::ObjectRef ButtonFBshare;
+    std::vector<std::string> audioClipsWon;  // sound resource paths
+    std::vector<std::string> audioClipsLost; // sound resource paths
+
+    // The share link for the current result.
+    std::string scoreShareLink() const;
+    const TicketKind& kind() const { return kind_; }
+    // The kind's prize table (`millionLottery` or `halfMillionLottery`).
+    virtual const ScratchLottery& lottery() const = 0;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+protected:
+    explicit TicketController(const TicketKind& kind);
+    // The kind's own table field.
+    virtual ScratchLottery& lotteryField() = 0;
+    // Creation-time step 3: the Million ticket switches its bonus on.
+    virtual void configureBonus() {}
+    // The suffix of the won history row's text (" - Million Game").
+    virtual std::string wonInfoSuffix() const = 0;
+
+    void InitializeLottery(bool _hasBonus, int _amountBonuxMaximum);
+
+private:
+    engine::Routine FindWinningLotteries();
+    engine::Routine FindWinningAmount();
+    engine::Routine FindWinningLotteriesBonus();
+    engine::Routine FindWinningAmountBonus();
+    engine::Routine returnToMain();
+
+    void showMainNumbersWin();
+    void showMainNumbersNoWin();
+    void createCells(const std::vector<struct CellPlan>& plans);
+    void createCell(const struct CellPlan& plan);
+
+    void checkWithBonus();
+    void checkWithoutBonus();
+    // The kind's gate: the draw has laid out every cell it will lay out.
+    bool drawFinished() const { return hasBonus ? fourthCoFinished : secondCoFinished; }
+    int getPercentageWithName(const std::string& name) const;
+    bool checkIfMainScratched(int percentage) const;
+    void winMain();
+    void winBonus();
+    void markWinning(engine::SceneObject& cell, const std::string& belowPath);
+    bool matchesWonAmount(const engine::SceneObject& cell) const;
+    void checkIfFBisLoggedIn();
+    void ShareCallback();
+    void setLoaderActive(bool active);
+    void setButtonCheckInteractable(bool interactable);
+    void playRandom(const std::vector<std::string>& clips);
+    // The balance the scene began with: the home screen's record, or the store's when the
+    // scene was opened on its own.
+    std::int32_t startBalance();
+
+    const TicketKind& kind_;
+    std::vector<engine::SceneObject*> amountPref; // refreshed every frame, never kept
+    engine::ObjectRef textPoints;
+};
