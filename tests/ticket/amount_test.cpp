@@ -1,0 +1,329 @@
+#include "ticket/Amount.h"
+
+#include "ticket/CellStage.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr engine::Vec2 LEFT{-1.0f, 1.0f};
+constexpr engine::Vec2 RIGHT{1.0f, 1.0f};
+constexpr int FIRE1 = 0;
+constexpr int FIRE2 = 1;
+
+float percentage(engine::SceneObject& cell) {
+    return cell.getComponent<Amount>()->percentageAppeared;
+}
+
+bool soundPlaying(engine::SceneObject& cell) {
+    return cell.getComponent<engine::AudioSource>()->isPlaying();
+}
+
+TEST(AmountTemplate, HoldsWhatTheCellAndTheControllersNeed) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.scene().instantiate("Prefabs/AmountP");
+    EXPECT_EQ(cell.tag(), "Amounts");
+    EXPECT_NE(cell.getComponent<Amount>(), nullptr);
+    const auto* sound = cell.getComponent<engine::AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->clip, nullptr);
+    EXPECT_EQ(sound->clip->name(), "Sounds/scratch");
+    const auto* animation = cell.getComponent<engine::Animation>();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->clips.contains(animation->defaultClip));
+    ASSERT_NE(cell.findChild("Below"), nullptr);
+    EXPECT_NE(cell.findChild("Below")->getComponent<engine::SpriteRenderer>(), nullptr);
+    ASSERT_NE(cell.findChild("Cover"), nullptr);
+    EXPECT_NE(cell.findChild("Cover")->getComponent<engine::BoxCollider2D>(), nullptr);
+}
+
+TEST(AmountSetUp, ShowsThePicturesAndNamesTheCoverAfterTheId) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 3);
+    stage.frames(1);
+
+    EXPECT_EQ(cell.findChild("Cover"), nullptr);
+    engine::SceneObject* cover = cell.findChild("Cover3");
+    ASSERT_NE(cover, nullptr);
+    const auto& coverSprite = cover->getComponent<engine::SpriteRenderer>()->sprite;
+    ASSERT_TRUE(coverSprite);
+    EXPECT_EQ(coverSprite->name, "Sprites/cover1");
+    const auto& below = cell.findChild("Below")->getComponent<engine::SpriteRenderer>()->sprite;
+    ASSERT_TRUE(below);
+    EXPECT_EQ(below->name, "Sprites/200");
+    // The collider is the visible cover, whatever the template's scale.
+    const engine::Rect bounds = cover->getComponent<engine::BoxCollider2D>()->bounds();
+    const engine::Rect shown = cover->getComponent<engine::SpriteRenderer>()->worldBounds();
+    EXPECT_NEAR(bounds.x, shown.x, 1e-5f);
+    EXPECT_NEAR(bounds.y, shown.y, 1e-5f);
+    EXPECT_NEAR(bounds.width, shown.width, 1e-5f);
+    EXPECT_NEAR(bounds.height, shown.height, 1e-5f);
+    EXPECT_GT(bounds.width, 0.5f);
+    EXPECT_EQ(percentage(cell), 0.0f); // 100 / 16384 truncates to 0
+    EXPECT_FALSE(soundPlaying(cell));
+}
+
+TEST(AmountSetUp, ReadsThePicturesAndIdOnlyOnce) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 2);
+    stage.frames(1);
+    Amount& amount = *cell.getComponent<Amount>();
+    amount.id = 7;
+    amount.Cover = std::nullopt;
+    stage.hold(FIRE1, LEFT, 1);
+    EXPECT_NE(cell.findChild("Cover2"), nullptr);
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 900);
+}
+
+// A 128 x 128 cover: trunc(100 * (1 + 210 * frames) / 16384).
+TEST(AmountScratch, CountsEveryBrushFrameEvenWhenHoldingStill) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    stage.frames(1);
+    const long long clearBefore = coverTexture(cell).transparentPixels();
+    ASSERT_EQ(clearBefore, 0);
+
+    stage.hold(FIRE1, LEFT, 1);
+    EXPECT_EQ(percentage(cell), 1.0f);
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 900);
+    EXPECT_TRUE(soundPlaying(cell));
+
+    stage.hold(FIRE1, LEFT, 15); // 16 brush frames
+    EXPECT_EQ(percentage(cell), 20.0f);
+    stage.hold(FIRE1, LEFT, 1); // 17
+    EXPECT_EQ(percentage(cell), 21.0f);
+    // Still on the same square: no new pixels, yet the count went on.
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 900);
+
+    stage.hold(FIRE1, LEFT, 100); // 117 frames: past 100, never capped
+    EXPECT_EQ(percentage(cell), 149.0f);
+}
+
+TEST(AmountScratch, ClearsTheSquareUnderThePointerCountedFromTheCoversLowerLeft) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    stage.frames(1);
+    // 30 % across and 70 % up the cover: u = 38.4, v = 89.6, so x 23..52 and y 74..103.
+    const engine::Rect b = coverOf(cell).getComponent<engine::BoxCollider2D>()->bounds();
+    stage.hold(FIRE1, {b.x + 0.3f * b.width, b.y + 0.7f * b.height}, 1);
+
+    const engine::Texture& texture = coverTexture(cell);
+    EXPECT_EQ(texture.transparentPixels(), 900);
+    for (const auto& [x, y] : {std::pair{23, 74}, {52, 103}, {23, 103}, {52, 74}, {38, 89}}) {
+        EXPECT_EQ(texture.getPixel(x, y).a, 0.0f) << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{22, 89}, {53, 89}, {38, 73}, {38, 104}}) {
+        EXPECT_GT(texture.getPixel(x, y).a, 0.0f) << x << "," << y;
+    }
+}
+
+struct NeighbourCase {
+    const char* what;
+    int otherId;
+    bool otherPaints;
+};
+
+class AmountNeighbourTest : public ::testing::TestWithParam<NeighbourCase> {};
+
+// Cells tell their covers apart by name alone.
+TEST_P(AmountNeighbourTest, OnlyACellWhoseCoverNameMatchesTheHitPaints) {
+    const NeighbourCase& c = GetParam();
+    CellStage stage;
+    engine::SceneObject& scratched = stage.makeCell(LEFT, 1);
+    engine::SceneObject& other = stage.makeCell(RIGHT, c.otherId);
+    stage.frames(1);
+
+    stage.hold(FIRE1, LEFT, 3);
+
+    EXPECT_EQ(coverTexture(scratched).transparentPixels(), 900);
+    EXPECT_EQ(percentage(scratched), 3.0f); // 631 * 100 / 16384
+    EXPECT_EQ(coverTexture(other).transparentPixels(), c.otherPaints ? 900 : 0);
+    EXPECT_EQ(percentage(other), c.otherPaints ? 3.0f : 0.0f);
+    EXPECT_EQ(soundPlaying(other), c.otherPaints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, AmountNeighbourTest,
+                         ::testing::Values(NeighbourCase{"different ids", 2, false},
+                                           NeighbourCase{"the same id", 1, true}),
+                         [](const auto& info) {
+                             return info.param.otherPaints ? "SameId" : "OtherId";
+                         });
+
+TEST(AmountScratch, CellsOfOneTemplateAndOnePictureShareNoPixels) {
+    CellStage stage;
+    const long long pictureClear =
+        stage.engine().resources().texture("Sprites/cover1")->transparentPixels();
+    engine::SceneObject& first = stage.makeCell(LEFT, 1);
+    engine::SceneObject& second = stage.makeCell(RIGHT, 2);
+    stage.frames(1);
+    stage.hold(FIRE1, LEFT, 2);
+
+    EXPECT_NE(&coverTexture(first), &coverTexture(second));
+    EXPECT_EQ(coverTexture(second).transparentPixels(), pictureClear);
+    EXPECT_EQ(stage.engine().resources().texture("Sprites/cover1")->transparentPixels(),
+              pictureClear);
+
+    // A later ticket starts with an untouched cover.
+    stage.scene().destroy(first);
+    engine::SceneObject& later = stage.makeCell(LEFT, 1);
+    stage.frames(1);
+    EXPECT_EQ(coverTexture(later).transparentPixels(), pictureClear);
+    EXPECT_EQ(percentage(later), 0.0f);
+}
+
+TEST(AmountScratch, NothingHappensWithoutFire1) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    stage.frames(1);
+    stage.input().setPointer(stage.toScreen(LEFT));
+    stage.frames(5);
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 0);
+    EXPECT_EQ(percentage(cell), 0.0f);
+    EXPECT_FALSE(soundPlaying(cell));
+}
+
+TEST(AmountScratch, Fire1OverAUiElementScratchesNothingAndStaysSilent) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    // A panel in front of the ticket, over the cell.
+    engine::SceneObject& panel = stage.scene().createObject("Panel", stage.scene().find("Canvas"));
+    auto& rect = panel.addComponent<engine::RectTransform>();
+    rect.anchoredPosition = {-100.0f, 100.0f}; // from the screen centre: over (-1, 1)
+    rect.sizeDelta = {200.0f, 200.0f};
+    panel.addComponent<engine::Image>();
+    stage.frames(1);
+
+    stage.hold(FIRE1, LEFT, 10);
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 0);
+    EXPECT_EQ(percentage(cell), 0.0f);
+    EXPECT_FALSE(soundPlaying(cell));
+
+    panel.setActive(false);
+    stage.hold(FIRE1, LEFT, 1);
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 900);
+}
+
+struct UncoverCase {
+    const char* what;
+    bool byFire2; // or by the controller's call
+};
+
+class AmountUncoverTest : public ::testing::TestWithParam<UncoverCase> {};
+
+TEST_P(AmountUncoverTest, HidesTheCoverKeepsThePercentageAndEndsScratching) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 4);
+    stage.frames(1);
+    stage.hold(FIRE1, LEFT, 16);
+    ASSERT_EQ(percentage(cell), 20.0f);
+
+    if (GetParam().byFire2) {
+        stage.hold(FIRE2, LEFT, 1);
+    } else {
+        cell.getComponent<Amount>()->uncoverNumber();
+        stage.frames(1);
+    }
+    engine::SceneObject* cover = cell.findChild("Cover4");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_FALSE(cover->activeSelf());
+    EXPECT_EQ(percentage(cell), 20.0f);
+
+    stage.hold(FIRE1, LEFT, 10);
+    EXPECT_EQ(percentage(cell), 20.0f);
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 900);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AmountUncoverTest,
+                         ::testing::Values(UncoverCase{"Fire2", true},
+                                           UncoverCase{"uncoverNumber", false}),
+                         [](const auto& info) { return info.param.what; });
+
+TEST(AmountUncover, Fire2OverAnotherCellLeavesThisOneCovered) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    engine::SceneObject& other = stage.makeCell(RIGHT, 2);
+    stage.frames(1);
+    stage.hold(FIRE2, RIGHT, 1);
+    EXPECT_TRUE(cell.findChild("Cover1")->activeSelf());
+    EXPECT_FALSE(other.findChild("Cover2")->activeSelf());
+}
+
+TEST(AmountWithoutCover, LogsEveryFrameAndReportsZero) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1, std::nullopt);
+    stage.frames(1);
+    stage.hold(FIRE1, LEFT, 4);
+    EXPECT_EQ(stage.log().count("Texture is empty"), 6u); // set-up frame, 4 held, 1 released
+    EXPECT_EQ(percentage(cell), 0.0f);
+    EXPECT_FALSE(soundPlaying(cell));
+}
+
+TEST(AmountWithoutCover, AZeroSizePictureReportsZero) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    cell.getComponent<Amount>()->Cover =
+        engine::Sprite{std::make_shared<engine::Texture>(0, 0), "empty"};
+    stage.frames(1);
+    stage.hold(FIRE1, LEFT, 3);
+    EXPECT_EQ(percentage(cell), 0.0f);
+    EXPECT_FALSE(stage.log().contains("Texture is empty"));
+}
+
+TEST(AmountFailures, ACellWithoutChildrenSaysSoAndTheGameGoesOn) {
+    CellStage stage;
+    engine::SceneObject& bare = stage.scene().createObject("Bare");
+    bare.addComponent<Amount>();
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    stage.frames(1);
+    EXPECT_TRUE(stage.log().contains("child \"Below\""));
+    stage.hold(FIRE1, LEFT, 1);
+    EXPECT_EQ(percentage(cell), 1.0f);
+}
+
+TEST(AmountFailures, WithoutAnEventSystemFire1EndsTheFrameStepWithAnError) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    stage.scene().destroy(*stage.scene().find("EventSystem"));
+    stage.frames(1);
+    stage.hold(FIRE1, LEFT, 1);
+    EXPECT_TRUE(stage.log().contains("no UI event system"));
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 0);
+}
+
+// A template or scene file may name the pictures and the id itself.
+TEST(AmountFields, PicturesAndIdFromAFile) {
+    CellStage stage;
+    engine::SceneObject* cell = nullptr;
+    {
+        engine::Scene::Batch batch(stage.scene());
+        cell = &stage.scene().instantiate("Prefabs/AmountP");
+        auto* amount = cell->getComponent<Amount>();
+        engine::LoadContext ctx(stage.engine().resources(), "test");
+        engine::ComponentRegistry::configureScript(
+            *amount,
+            nlohmann::json{{"fields",
+                            {{"Cover", "Sprites/MillionLottery/cover (2)"},
+                             {"NumberPic", "Sprites/MillionLottery/number500"},
+                             {"id", 5}}}},
+            ctx);
+    }
+    stage.frames(1);
+    engine::SceneObject* cover = cell->findChild("Cover5");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->getComponent<engine::SpriteRenderer>()->sprite->name,
+              "Sprites/MillionLottery/cover (2)");
+    EXPECT_EQ(cell->findChild("Below")->getComponent<engine::SpriteRenderer>()->sprite->name,
+              "Sprites/MillionLottery/number500");
+}
+
+} // namespace

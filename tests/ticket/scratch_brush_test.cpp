@@ -1,0 +1,133 @@
+#include "ticket/ScratchBrush.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+namespace {
+
+constexpr int SIDE = 128;
+const engine::Color OPAQUE{0.8f, 0.8f, 0.8f, 1.0f};
+
+struct SquareCase {
+    const char* what;
+    engine::Vec2 pos;
+    // The cleared pixels: every (x, y) with x in [minX, maxX] and y in [minY, maxY]; none when
+    // minX > maxX.
+    int minX, maxX, minY, maxY;
+};
+
+std::ostream& operator<<(std::ostream& out, const SquareCase& c) {
+    return out << c.what;
+}
+
+class BrushSquareTest : public ::testing::TestWithParam<SquareCase> {};
+
+TEST_P(BrushSquareTest, ClearsExactlyTheTruncatedSquare) {
+    const SquareCase& c = GetParam();
+    engine::Texture texture(SIDE, SIDE, OPAQUE);
+    paintSquare(texture, c.pos, {BRUSH_SIZE, BRUSH_SIZE}, engine::Color::clear());
+
+    long long expected = 0;
+    for (int x = 0; x < SIDE; ++x) {
+        for (int y = 0; y < SIDE; ++y) {
+            const bool inside = x >= c.minX && x <= c.maxX && y >= c.minY && y <= c.maxY;
+            expected += inside ? 1 : 0;
+            ASSERT_EQ(texture.getPixel(x, y).a, inside ? 0.0f : 1.0f) << "pixel " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(texture.transparentPixels(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, BrushSquareTest,
+    ::testing::Values(SquareCase{"centre: 30 columns from pos - 15", {64, 64}, 49, 78, 49, 78},
+                      SquareCase{"fractions truncate", {64.7f, 20.2f}, 49, 78, 5, 34},
+                      SquareCase{"lower-left corner, the rest falls outside", {5, 5}, 0, 19, 0, 19},
+                      // -14.5 + i truncates toward zero: -0.5 and 0.5 both land in column 0.
+                      SquareCase{
+                          "negative fractions truncate toward zero", {0.5f, 64}, 0, 14, 49, 78},
+                      SquareCase{"upper-right corner", {127, 127}, 112, 127, 112, 127},
+                      SquareCase{"far edge of the texture", {128, 64}, 113, 127, 49, 78},
+                      SquareCase{"wholly outside", {-40, 64}, 1, 0, 1, 0},
+                      SquareCase{"beyond any int", {3e10f, -3e10f}, 1, 0, 1, 0},
+                      SquareCase{"not a number", {std::nanf(""), 64}, 1, 0, 1, 0}));
+
+TEST(BrushSquare, RowsCountFromTheBottomOfThePicture) {
+    engine::Texture texture(SIDE, SIDE, OPAQUE);
+    paintSquare(texture, {64, 20}, {BRUSH_SIZE, BRUSH_SIZE}, engine::Color::clear());
+    // The stored rows run top to bottom: y = 5..34 are rows 93..122 of the picture.
+    const auto alphaAtRow = [&](int row) {
+        return texture.pixels()[(static_cast<std::size_t>(row) * SIDE + 64) * 4 + 3];
+    };
+    EXPECT_EQ(alphaAtRow(SIDE - 1 - 5), 0);
+    EXPECT_EQ(alphaAtRow(SIDE - 1 - 34), 0);
+    EXPECT_EQ(alphaAtRow(SIDE - 1 - 35), 255);
+    EXPECT_EQ(alphaAtRow(SIDE - 1 - 4), 255);
+}
+
+TEST(BrushCount, GrowsBySevenTimesTheHeightWhateverWasCleared) {
+    EXPECT_EQ(brushCount({BRUSH_SIZE, BRUSH_SIZE}), 210);
+    EXPECT_EQ(brushCount({30, 10}), 70);
+    EXPECT_EQ(brushCount({30, 0.5f}), 3);
+    EXPECT_EQ(addBrushCount(FIRST_DRAWN_PIXELS, {BRUSH_SIZE, BRUSH_SIZE}), 211);
+    // A very long scratch stops at the top instead of wrapping to a negative count.
+    EXPECT_EQ(addBrushCount(std::numeric_limits<int>::max() - 100, {BRUSH_SIZE, BRUSH_SIZE}),
+              std::numeric_limits<int>::max());
+}
+
+struct PercentageCase {
+    int drawn;
+    int total;
+    int percentage;
+};
+
+class PercentageTest : public ::testing::TestWithParam<PercentageCase> {};
+
+TEST_P(PercentageTest, TruncatedWholeNumber) {
+    const PercentageCase& c = GetParam();
+    EXPECT_EQ(percentageOf(c.drawn, c.total), c.percentage) << c.drawn << " of " << c.total;
+}
+
+constexpr int COVER = 128 * 128;
+constexpr int afterFrames(int n) {
+    return FIRST_DRAWN_PIXELS + 210 * n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PercentageTest,
+    ::testing::Values(PercentageCase{afterFrames(0), COVER, 0},     // fresh
+                      PercentageCase{afterFrames(1), COVER, 1},     // 21100 / 16384
+                      PercentageCase{afterFrames(16), COVER, 20},   // 336100 / 16384, not past 20
+                      PercentageCase{afterFrames(17), COVER, 21},   // 357100 / 16384
+                      PercentageCase{afterFrames(100), COVER, 128}, // never capped
+                      PercentageCase{1, 100, 1}, PercentageCase{1, 101, 0},
+                      PercentageCase{afterFrames(5), 0, 0},  // a cover without pixels
+                      PercentageCase{afterFrames(5), -4, 0}, // nonsense total
+                      // 64-bit product: no wrap into a negative percentage
+                      PercentageCase{std::numeric_limits<int>::max(), COVER, 13107199}));
+
+TEST(CoverPixelCount, WidthTimesHeight) {
+    EXPECT_EQ(coverPixelCount(128, 128), 16384);
+    EXPECT_EQ(coverPixelCount(96, 0), 0);
+    EXPECT_EQ(coverPixelCount(0, 0), 0);
+}
+
+TEST(TextureCoordinates, ScaleTheHitInsideTheBoundsToTheWholeTexture) {
+    const engine::Rect bounds{-1.64f, 0.36f, 1.28f, 1.28f};
+    const auto at = [&](float x, float y) { return textureCoordinates({x, y}, bounds, 128, 128); };
+    EXPECT_NEAR(at(-1.0f, 1.0f).x, 64.0f, 1e-3f);
+    EXPECT_NEAR(at(-1.0f, 1.0f).y, 64.0f, 1e-3f);
+    EXPECT_NEAR(at(-1.64f, 0.36f).x, 0.0f, 1e-3f);
+    EXPECT_NEAR(at(-0.36f, 1.64f).y, 128.0f, 1e-3f);
+    // Not clamped: the caller's brush skips what falls outside.
+    EXPECT_LT(at(-2.0f, 1.0f).x, 0.0f);
+    // A texture wider than the box is scaled per axis.
+    const engine::Vec2 wide = textureCoordinates({-1.0f, 1.0f}, bounds, 256, 64);
+    EXPECT_NEAR(wide.x, 128.0f, 1e-3f);
+    EXPECT_NEAR(wide.y, 32.0f, 1e-3f);
+}
+
+} // namespace
