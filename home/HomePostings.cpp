@@ -1,0 +1,55 @@
+#include "home/HomePostings.h"
+
+#include <stdexcept>
+#include <string>
+
+void postWelcomeBonus(Database& db, const std::string& name, const std::string& date,
+                      const std::string& time) {
+    db.atomically([&](Database::Writer& w) {
+        w.insertRecord(Database::TABLE_SETTINGS,
+                       {{Database::SETTINGS_USER, name},
+                        {Database::SETTINGS_TOTAL_AMOUNT, std::to_string(WELCOME_BONUS)},
+                        {Database::SETTINGS_LAST_LOGIN_DATE, date}});
+        w.insertRecord(Database::TABLE_LOG,
+                       Database::historyRow(date, time, WELCOME_BONUS, 0,
+                                            Database::LOG_INFO_FIRST_TIME_BONUS));
+    });
+}
+
+void postDailyReward(Database& db, std::int32_t newBalance, const std::string& date,
+                     const std::string& time) {
+    db.atomically([&](Database::Writer& w) {
+        w.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
+                             std::to_string(newBalance));
+        w.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_LAST_LOGIN_DATE, date);
+        w.insertRecord(Database::TABLE_LOG, Database::historyRow(date, time, DAILY_REWARD, 0,
+                                                                 Database::LOG_INFO_DAILY_BONUS));
+    });
+}
+
+void postTicketBought(Database& db, std::int32_t newBalance, std::int32_t price,
+                      const std::string& info, const std::string& date, const std::string& time) {
+    db.atomically([&](Database::Writer& w) {
+        w.insertRecord(Database::TABLE_LOG, Database::historyRow(date, time, 0, price, info));
+        w.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
+                             std::to_string(newBalance));
+    });
+}
+
+void postReward(Database& db, std::int32_t newBalance, std::int32_t reward, const std::string& info,
+                const std::string& date, const std::string& time) {
+    db.atomically([&](Database::Writer& w) {
+        w.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
+                             std::to_string(newBalance));
+        w.insertRecord(Database::TABLE_LOG, Database::historyRow(date, time, reward, 0, info));
+    });
+}
+
+std::int32_t addPoints(std::int32_t balance, std::int32_t points) {
+    std::int32_t sum = 0;
+    if (__builtin_add_overflow(balance, points, &sum)) {
+        throw std::overflow_error("The balance of " + std::to_string(balance) +
+                                  " QX points cannot take " + std::to_string(points) + " more");
+    }
+    return sum;
+}

@@ -1,0 +1,169 @@
+#include "home/MainGameController.h"
+
+#include "home/HomePostings.h"
+#include "home/RequiredParts.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/device/Device.h"
+#include "platform/services/SocialNetwork.h"
+#include "platform/ui/Text.h"
+#include "player/CrossSceneClass.h"
+#include "ui/Toast.h"
+
+#include <stdexcept>
+
+namespace {
+
+const engine::Vec3 SHOWN{1.0f, 1.0f, 1.0f};
+
+} // namespace
+
+MainGameController::MainGameController() {
+    bindField("PanelInfo", &PanelInfo);
+    bindField("GDPRpanel", &GDPRpanel);
+    bindField("FBloginButtonText", &FBloginButtonText);
+    bindField("GetPointsPanel", &GetPointsPanel);
+    bindField("FBappRequestButton", &FBappRequestButton);
+    bindField("FBfeedShareButton", &FBfeedShareButton);
+    registerHandler("SaveName", [this] { SaveName(); });
+    registerHandler("showPanelInfo", [this] { showPanelInfo(); });
+    registerHandler("hidePanelInfo", [this] { hidePanelInfo(); });
+    registerHandler("Exit", [this] { Exit(); });
+}
+
+void MainGameController::awake() {
+    settingsScratch = std::make_shared<SettingsClass>();
+    CrossSceneClass::screenWidtch = engine().device().screenWidth();
+    startSocialNetwork();
+}
+
+void MainGameController::startSocialNetwork() {
+    engine::SocialNetwork* sdk = engine().socialNetwork();
+    if (sdk == nullptr) {
+        engine::Log::warning("No social network service: the home screen runs without it");
+        return;
+    }
+    if (sdk->isInitialized()) {
+        // Back on the home screen within the same run.
+        sdk->activateApp();
+        checkIfFBisLoggedIn();
+        return;
+    }
+    // The SDK outlives this scene: its callbacks hold the engine and a handle that knows when
+    // this controller is gone, never the controller itself.
+    engine::Engine* eng = &engine();
+    const auto self = gameObject().getComponentRef<MainGameController>();
+    sdk->init(
+        [eng, self] {
+            engine::SocialNetwork* social = eng->socialNetwork();
+            if (social == nullptr || !social->isInitialized()) {
+                engine::Log::error("Couldnt Initialize");
+                return;
+            }
+            social->activateApp();
+            if (MainGameController* controller = self.get()) {
+                controller->guarded("checkIfFBisLoggedIn",
+                                    [controller] { controller->checkIfFBisLoggedIn(); });
+            }
+        },
+        [eng](bool isGameShown) { eng->time().timeScale = isGameShown ? 1.0f : 0.0f; });
+}
+
+void MainGameController::start() {
+    TextUserName = refTo(scene().find("TextUserName"));
+    TextPoints = refTo(scene().find("TextPoints"));
+    db.emplace(engine().device().persistentDataPath(), true);
+
+    if (CheckIfFirstTime()) {
+        welcomePanel = refTo(scene().find("WelcomePanel"));
+        requireObject(welcomePanel, "\"WelcomePanel\"").transform().localScale = SHOWN;
+        return;
+    }
+
+    settingsScratch = std::make_shared<SettingsClass>(store().getSettings());
+    const std::string today = engine().device().now().date();
+
+    if (settingsScratch->lastLogin != today) {
+        const std::int32_t balance = addPoints(settingsScratch->amount, DAILY_REWARD);
+        postDailyReward(store(), balance, today, engine().device().now().timeOfDay());
+        // Memory follows the store only once the posting has landed.
+        settingsScratch->amount = balance;
+        settingsScratch->lastLogin = today;
+        Toast(scene(), "Welcome back, you have just received 250 QX points, your daily reward.",
+              Toast::DURATION_SHORT);
+    } else if (!CrossSceneClass::alreadyBeenHomeScreen) {
+        Toast(scene(), "Welcome back. Enjoy and have fun.", Toast::DURATION_SHORT);
+        CrossSceneClass::alreadyBeenHomeScreen = true;
+    }
+    updateGui();
+}
+
+bool MainGameController::CheckIfFirstTime() {
+    const bool firstTime = !engine::Device::fileExists(markerPath());
+    engine::Log::info(firstTime ? "True" : "False");
+    return firstTime;
+}
+
+void MainGameController::SaveName() {
+    engine::SceneObject* input = scene().find("InputName");
+    const std::string name =
+        requireText(refTo(input != nullptr ? input->findChild("Text") : nullptr),
+                    "\"InputName/Text\"")
+            .text;
+
+    const std::string today = engine().device().now().date();
+    postWelcomeBonus(store(), name, today, engine().device().now().timeOfDay());
+    // Only a stored player may skip the welcome panel next time, so the marker comes last.
+    engine::Device::writeAllText(markerPath(), MARKER_CONTENT);
+
+    if (!welcomePanel) {
+        welcomePanel = refTo(scene().find("WelcomePanel"));
+    }
+    if (engine::SceneObject* panel = welcomePanel.get()) {
+        scene().destroy(*panel);
+    }
+    settingsScratch->amount = WELCOME_BONUS;
+    settingsScratch->name = name;
+    settingsScratch->lastLogin = today;
+    Toast(scene(),
+          "Thank you  " + name +
+              ". You received 500 QX points. You will get 250 QX points everyday when you play.",
+          Toast::DURATION_LONG);
+    updateGui();
+}
+
+void MainGameController::updateGui() {
+    engine::Text& name = requireText(TextUserName, "\"TextUserName\"");
+    engine::Text& points = requireText(TextPoints, "\"TextPoints\"");
+    name.text = settingsScratch->name.value_or("");
+    points.text = std::to_string(settingsScratch->amount);
+    TextUserName->transform().localScale = SHOWN;
+    TextPoints->transform().localScale = SHOWN;
+}
+
+void MainGameController::showPanelInfo() {
+    requireObject(PanelInfo, "PanelInfo").setActive(true);
+}
+
+void MainGameController::hidePanelInfo() {
+    requireObject(PanelInfo, "PanelInfo").setActive(false);
+}
+
+void MainGameController::Exit() {
+    engine().device().quit();
+}
+
+void MainGameController::checkIfFBisLoggedIn() {}
+
+Database& MainGameController::store() {
+    if (!db) {
+        throw std::runtime_error("The player store is not open");
+    }
+    return *db;
+}
+
+std::string MainGameController::markerPath() const {
+    return engine().device().persistentDataPath() + "/" + MARKER_FILE;
+}

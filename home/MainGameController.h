@@ -1,0 +1,55 @@
+#pragma once
+// The home scene's controller: first run and name entry, the welcome bonus and the daily
+// reward, the name and balance display, the information panel and quitting.
+
+#include "platform/core/Script.h"
+#include "player/Database.h"
+#include "player/SettingsClass.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class MainGameController : public engine::Script {
+public:
+    // The first-run marker in the data folder; only whether it exists matters.
+    static constexpr const char* MARKER_FILE = "oxipaparies.qx";
+    static constexpr const char* MARKER_CONTENT = "paparies";
+
+    MainGameController();
+    std::string typeName() const override { return "MainGameController"; }
+
+    // Creation time: a fresh settings record, the screen width, the social network's start.
+    void awake() override;
+    // First frame: opens the store, then the welcome panel or the returning player's rewards.
+    void start() override;
+
+    // Bound to the welcome panel's confirm button.
+    void SaveName();
+    void showPanelInfo();
+    void hidePanelInfo();
+    void Exit();
+
+    // The home screen's copy of the settings row; its amount is the balance shown and spent.
+    std::shared_ptr<SettingsClass> settingsScratch;
+
+private:
+    bool CheckIfFirstTime();
+    void updateGui();
+    void checkIfFBisLoggedIn();
+
+    void startSocialNetwork();
+    Database& store();
+    std::string markerPath() const;
+
+    std::optional<Database> db;
+    engine::ObjectRef TextUserName;
+    engine::ObjectRef TextPoints;
+    engine::ObjectRef welcomePanel;
+    engine::ObjectRef PanelInfo;
+    engine::ObjectRef GDPRpanel;
+    engine::ObjectRef FBloginButtonText;
+    engine::ObjectRef GetPointsPanel;
+    engine::ObjectRef FBappRequestButton;
+    engine::ObjectRef FBfeedShareButton;
+};

@@ -1,0 +1,133 @@
+// The real binary, headless, driven by an input script on a fresh data folder; the store is
+// read back from the file afterwards and the screenshots from their PNGs.
+
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/render/Texture.h"
+#include "player/StoreInspection.h"
+#include "player/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HomeEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::setSdlOutput(false); }
+
+    int run(const std::string& script, const std::string& extra = "") {
+        const std::filesystem::path scriptFile = work.path() / "script.txt";
+        std::ofstream(scriptFile) << script;
+        const std::string command =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+            std::string(SCRATCH_BINARY) + "' --headless --data-dir '" + data.str() + "' --input '" +
+            scriptFile.string() + "' --log '" + logFile().string() +
+            "' --clock '2026/12/23 10:00:00' " + extra + " > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::path logFile() const { return work.path() / "log.txt"; }
+    std::string logText() const { return readBytes(logFile()); }
+    static std::string readBytes(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Pixels of a label's box that are drawn in (about) the label's colour.
+    static int pixelsLike(const engine::Texture& shot, engine::Rect box, engine::Color colour) {
+        int n = 0;
+        for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y) {
+            for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {
+                const engine::Color c = shot.getPixel(x, y);
+                const bool near = std::abs(c.r - colour.r) < 0.12f &&
+                                  std::abs(c.g - colour.g) < 0.12f &&
+                                  std::abs(c.b - colour.b) < 0.12f;
+                n += near ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    TempFolder work;
+    TempFolder data;
+};
+
+// Where the top bar's name and balance labels sit (screen pixels, origin bottom-left).
+const engine::Rect NAME_BOX{102, 879, 220, 50};
+const engine::Rect POINTS_BOX{396, 892, 116, 40};
+const engine::Color WHITE{1, 1, 1, 1};
+const engine::Color GOLD{1.0f, 0.85f, 0.25f, 1};
+
+TEST_F(HomeEndToEnd, TypedNameIsStoredWithTheWelcomeBonusAndShown) {
+    const std::string before = (work.path() / "before.png").string();
+    const std::string after = (work.path() / "after.png").string();
+    ASSERT_EQ(run("frames 5\n"
+                  "screenshot " +
+                  before +
+                  "\n"
+                  "tap InputName\n"
+                  "type Zoe\n"
+                  "tap ButtonConfirm\n"
+                  "frames 20\n"
+                  "screenshot " +
+                  after +
+                  "\n"
+                  "quit\n"),
+              0)
+        << logText();
+
+    EXPECT_EQ(inspect::strings(data.dbFile(),
+                               "select user || '|' || totalamount || '|' || lastlogindate "
+                               "from settings"),
+              (std::vector<std::string>{"Zoe|500|2026/12/23"}));
+    EXPECT_EQ(inspect::strings(data.dbFile(), "select amountp || ' ' || info from log"),
+              (std::vector<std::string>{"500 First Time bonus"}));
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
+
+    engine::Resources shots(work.path());
+    const auto first = shots.texture("before");
+    const auto second = shots.texture("after");
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(second->width(), 540);
+    ASSERT_EQ(second->height(), 960);
+    // The grey toast band across the screen, centred 200 px above the bottom.
+    EXPECT_GT(pixelsLike(*second, {0, 152, 540, 8}, {0.5f, 0.5f, 0.5f, 1}), 4000);
+    EXPECT_EQ(pixelsLike(*first, {0, 152, 540, 8}, {0.5f, 0.5f, 0.5f, 1}), 0);
+    // The name and the balance appear only once the name is stored.
+    EXPECT_EQ(pixelsLike(*first, NAME_BOX, WHITE), 0);
+    EXPECT_GT(pixelsLike(*second, NAME_BOX, WHITE), 60);
+    EXPECT_EQ(pixelsLike(*first, POINTS_BOX, GOLD), 0);
+    EXPECT_GT(pixelsLike(*second, POINTS_BOX, GOLD), 60);
+}
+
+TEST_F(HomeEndToEnd, CorruptStoreIsLoggedLeftAloneAndTheGameRunsOn) {
+    std::string garbage;
+    for (int i = 0; i < 3000; ++i) {
+        garbage.push_back(static_cast<char>((i * 7919 + 13) % 251));
+    }
+    std::ofstream(data.dbFile(), std::ios::binary) << garbage;
+
+    ASSERT_EQ(run("frames 5\n"
+                  "tap ButtonInfo\n"
+                  "frames 5\n"
+                  "tap ButtonClose\n"
+                  "wait 1\n"
+                  "quit\n"),
+              0)
+        << logText();
+
+    EXPECT_NE(logText().find("MainGameController on \"MainGameController\" failed in Start"),
+              std::string::npos)
+        << logText();
+    EXPECT_EQ(readBytes(data.dbFile()), garbage);
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
+}
+
+} // namespace

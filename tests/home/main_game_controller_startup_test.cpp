@@ -1,0 +1,347 @@
+#include "HomeFixture.h"
+
+#include "platform/ui/Button.h"
+#include "ui/Toast.h"
+
+#include <random>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+using StartupTest = HomeFixture;
+
+const std::string GREETING = "Welcome back. Enjoy and have fun.";
+const std::string DAILY_TOAST =
+    "Welcome back, you have just received 250 QX points, your daily reward.";
+
+std::string thanksFor(const std::string& name) {
+    return "Thank you  " + name +
+           ". You received 500 QX points. You will get 250 QX points everyday when you play.";
+}
+
+TEST_F(StartupTest, FirstStartShowsTheWelcomePanelAndNothingElse) {
+    startHome();
+
+    EXPECT_FLOAT_EQ(scaleOf("Canvas/WelcomePanel"), 1.0f);
+    EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextUserName"), 0.0f);
+    EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 0.0f);
+    EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "");
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_EQ(log.count("True"), 1u);
+    EXPECT_EQ(number("select count(*) from sqlite_master where name in ('settings', 'log')"), 2);
+    EXPECT_TRUE(settingsRows().empty());
+    EXPECT_TRUE(history().empty());
+    EXPECT_EQ(CrossSceneClass::screenWidtch, 540);
+}
+
+TEST_F(StartupTest, NameEntryStoresThePlayerWithTheWelcomeBonus) {
+    for (const std::string name : {"Ann", "O'Neil", ""}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(data.path() / "oxipaparies.qx");
+        std::filesystem::remove(dbFile());
+        startHome();
+
+        tap("Canvas/WelcomePanel/Window/InputName");
+        typeText(name);
+        tap("Canvas/WelcomePanel/Window/ButtonConfirm");
+
+        EXPECT_EQ(settingsRows(), (std::vector<std::string>{name + "|2026/12/23|500"}));
+        EXPECT_EQ(history(),
+                  (std::vector<std::string>{"2026/12/23|10:00:00|500|0|First Time bonus"}));
+        EXPECT_EQ(readBytes(data.path() / "oxipaparies.qx"), "paparies");
+        EXPECT_EQ(toasts(), (std::vector<std::string>{thanksFor(name)}));
+        EXPECT_EQ(text("Canvas/TopBar/TextUserName").text, name);
+        EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "500");
+        EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextUserName"), 1.0f);
+        EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 1.0f);
+        EXPECT_EQ(scene().findPath("Canvas/WelcomePanel"), nullptr);
+        EXPECT_EQ(controller().settingsScratch->amount, 500);
+        EXPECT_EQ(controller().settingsScratch->lastLogin, "2026/12/23");
+    }
+}
+
+TEST_F(StartupTest, WelcomeToastStaysForTheLongDuration) {
+    startHome();
+    tap("Canvas/WelcomePanel/Window/ButtonConfirm");
+    runSeconds(Toast::DURATION_LONG - 0.5f);
+    EXPECT_EQ(toasts().size(), 1u);
+    runSeconds(1.0f);
+    EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(StartupTest, SecondStartOnTheSameDayGreetsOncePerRun) {
+    seedPlayer("Ann", "2026/12/23", 500);
+    startHome();
+
+    EXPECT_EQ(toasts(), (std::vector<std::string>{GREETING}));
+    EXPECT_TRUE(CrossSceneClass::alreadyBeenHomeScreen);
+    EXPECT_EQ(text("Canvas/TopBar/TextUserName").text, "Ann");
+    EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "500");
+    EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 1.0f);
+    EXPECT_EQ(scaleOf("Canvas/WelcomePanel"), 0.0f);
+    EXPECT_TRUE(history().empty());
+    EXPECT_EQ(log.count("False"), 1u);
+
+    // Back from a ticket in the same run: the store is read again, no greeting.
+    engine.scenes().loadSceneNow("Demo");
+    inspect::exec(dbFile(), "update settings set totalamount = 475");
+    startHome();
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "475");
+}
+
+TEST_F(StartupTest, StartOnALaterDatePaysTheDailyReward) {
+    seedPlayer("Bob", "2026/12/22", 40);
+    startHome();
+
+    EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Bob|2026/12/23|290"}));
+    EXPECT_EQ(history(), (std::vector<std::string>{"2026/12/23|10:00:00|250|0|Daily bonus"}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{DAILY_TOAST}));
+    EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "290");
+    EXPECT_FALSE(CrossSceneClass::alreadyBeenHomeScreen);
+
+    // The reward did not count as the greeting: the next visit of this run shows it, once.
+    engine.scenes().loadSceneNow("Demo");
+    startHome();
+    EXPECT_EQ(toasts(), (std::vector<std::string>{GREETING}));
+    EXPECT_EQ(history().size(), 1u);
+    engine.scenes().loadSceneNow("Demo");
+    startHome();
+    EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(StartupTest, ClockSetBackStillPaysOnADifferentDate) {
+    seedPlayer("Bob", "2026/12/23", 100);
+    setClock("2026/12/20 23:59:58");
+    startHome();
+
+    EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Bob|2026/12/20|350"}));
+    EXPECT_EQ(history(), (std::vector<std::string>{"2026/12/20|23:59:58|250|0|Daily bonus"}));
+}
+
+TEST_F(StartupTest, NameEntryThenReturningGreetsOnce) {
+    startHome();
+    tap("Canvas/WelcomePanel/Window/InputName");
+    typeText("Ann");
+    tap("Canvas/WelcomePanel/Window/ButtonConfirm");
+
+    engine.scenes().loadSceneNow("Demo");
+    startHome();
+    EXPECT_EQ(toasts(), (std::vector<std::string>{GREETING}));
+    EXPECT_EQ(history().size(), 1u);
+}
+
+TEST_F(StartupTest, MarkerWithoutSettingsRowPaysInMemoryAndHistoryOnly) {
+    writeMarker();
+    startHome();
+
+    EXPECT_TRUE(settingsRows().empty());
+    EXPECT_EQ(history(), (std::vector<std::string>{"2026/12/23|10:00:00|250|0|Daily bonus"}));
+    EXPECT_EQ(text("Canvas/TopBar/TextUserName").text, "");
+    EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "250");
+    EXPECT_EQ(toasts(), (std::vector<std::string>{DAILY_TOAST}));
+}
+
+// A store that refuses one kind of write, as a full disk or a broken file would mid-posting.
+void refuseWrites(const std::filesystem::path& db, const std::string& event) {
+    inspect::exec(db, "create trigger refuse before " + event +
+                          " begin select raise(abort, 'disk I/O error'); end;");
+}
+
+TEST_F(StartupTest, DailyRewardThatCannotBeStoredLeavesNothingHalfWritten) {
+    seedPlayer("Bob", "2026/12/22", 40);
+    refuseWrites(dbFile(), "insert on log");
+    startHome();
+
+    // The balance and date writes came first; they are rolled back with the history row.
+    EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Bob|2026/12/22|40"}));
+    EXPECT_TRUE(history().empty());
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 0.0f);
+    EXPECT_TRUE(log.contains("MainGameController on \"MainGameController\" failed in Start"));
+    EXPECT_TRUE(log.contains("disk I/O error"));
+    EXPECT_EQ(controller().settingsScratch->amount, 40);
+}
+
+TEST_F(StartupTest, NameEntryThatCannotBeStoredKeepsTheWelcomePanelAndNoMarker) {
+    startHome();
+    refuseWrites(dbFile(), "insert on log");
+    tap("Canvas/WelcomePanel/Window/InputName");
+    typeText("Ann");
+    tap("Canvas/WelcomePanel/Window/ButtonConfirm");
+
+    EXPECT_TRUE(settingsRows().empty());
+    EXPECT_TRUE(history().empty());
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
+    EXPECT_NE(scene().findPath("Canvas/WelcomePanel"), nullptr);
+    EXPECT_FLOAT_EQ(scaleOf("Canvas/WelcomePanel"), 1.0f);
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_TRUE(log.contains("failed in SaveName"));
+
+    // Once the store works again the same panel completes the entry.
+    inspect::exec(dbFile(), "drop trigger refuse");
+    tap("Canvas/WelcomePanel/Window/ButtonConfirm");
+    EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Ann|2026/12/23|500"}));
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
+}
+
+TEST_F(StartupTest, CorruptStoreEndsTheStartAndIsLeftAsItWas) {
+    for (const bool returning : {false, true}) {
+        SCOPED_TRACE(returning ? "returning player" : "first run");
+        std::mt19937 bytes(returning ? 7u : 11u);
+        std::string garbage(4096, '\0');
+        for (char& c : garbage) {
+            c = static_cast<char>(bytes() & 0xFF);
+        }
+        std::ofstream(dbFile(), std::ios::binary | std::ios::trunc) << garbage;
+        if (returning) {
+            writeMarker();
+        }
+        log.clear();
+        startHome();
+
+        EXPECT_TRUE(log.contains("failed in Start"));
+        EXPECT_TRUE(log.contains("scratch.db"));
+        EXPECT_EQ(readBytes(dbFile()), garbage);
+        EXPECT_FLOAT_EQ(scaleOf("Canvas/WelcomePanel"), 0.0f);
+        EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 0.0f);
+        EXPECT_TRUE(toasts().empty());
+
+        // The game goes on: the other buttons still work.
+        tap("Canvas/ButtonInfo");
+        EXPECT_TRUE(object("Canvas/PanelInfo").activeSelf());
+    }
+}
+
+// Takes write permission off a folder for as long as it lives. Root writes through permission
+// bits, so there the folder is made immutable instead, where the file system allows it.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::filesystem::path& folder) : folder_(folder) {
+        std::filesystem::permissions(folder_, WRITE_BITS, std::filesystem::perm_options::remove);
+        if (writable()) {
+            immutable_ = setImmutable(true);
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (immutable_) {
+            setImmutable(false);
+        }
+        std::filesystem::permissions(folder_, WRITE_BITS, std::filesystem::perm_options::add);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool writable() const {
+        const std::filesystem::path probe = folder_ / "probe";
+        const bool made = static_cast<bool>(std::ofstream(probe));
+        std::error_code ignored;
+        std::filesystem::remove(probe, ignored);
+        return made;
+    }
+
+private:
+    static constexpr auto WRITE_BITS = std::filesystem::perms::owner_write |
+                                       std::filesystem::perms::group_write |
+                                       std::filesystem::perms::others_write;
+    bool setImmutable(bool on) {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) {
+            return false;
+        }
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    std::filesystem::path folder_;
+    bool immutable_ = false;
+};
+
+TEST_F(StartupTest, ReadOnlyDataFolderEndsTheStartWithTheErrorLogged) {
+    const ReadOnlyFolder readOnly(data.path());
+    if (readOnly.writable()) {
+        GTEST_SKIP() << "cannot make a folder read-only for this user";
+    }
+    startHome();
+
+    EXPECT_TRUE(log.contains("failed in Start"));
+    EXPECT_FALSE(std::filesystem::exists(dbFile()));
+    EXPECT_FLOAT_EQ(scaleOf("Canvas/WelcomePanel"), 0.0f);
+    runFrames(10);
+    tap("Canvas/ButtonInfo");
+    EXPECT_TRUE(object("Canvas/PanelInfo").activeSelf());
+}
+
+TEST_F(StartupTest, ReadOnlyDataFolderRefusesTheDailyRewardWholly) {
+    seedPlayer("Bob", "2026/12/22", 40);
+    const std::string before = readBytes(dbFile());
+    const ReadOnlyFolder readOnly(data.path());
+    if (readOnly.writable()) {
+        GTEST_SKIP() << "cannot make a folder read-only for this user";
+    }
+    startHome();
+
+    EXPECT_TRUE(log.contains("failed in Start"));
+    EXPECT_EQ(readBytes(dbFile()), before);
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 0.0f);
+}
+
+TEST_F(StartupTest, InfoPanelOpensAndClosesAndExitAsksToQuit) {
+    seedPlayer("Ann", "2026/12/23", 500);
+    startHome();
+    EXPECT_FALSE(object("Canvas/PanelInfo").activeSelf());
+
+    tap("Canvas/ButtonInfo");
+    EXPECT_TRUE(object("Canvas/PanelInfo").activeSelf());
+    tap("Canvas/PanelInfo/Window/ButtonClose");
+    EXPECT_FALSE(object("Canvas/PanelInfo").activeSelf());
+
+    EXPECT_FALSE(engine.device().quitRequested());
+    tap("Canvas/TopBar/ButtonExit");
+    EXPECT_TRUE(engine.device().quitRequested());
+}
+
+TEST_F(StartupTest, SocialNetworkStartsOnceAndItsHideCallbackStopsGameTime) {
+    startHome();
+    EXPECT_EQ(social->count(engine::SocialCallKind::Init), 1u);
+    EXPECT_EQ(social->count(engine::SocialCallKind::ActivateApp), 1u);
+
+    social->queueHide(false);
+    runFrames(1);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 0.0f);
+    social->queueHide(true);
+    runFrames(1);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+
+    // Entering the home scene again only reports the app start.
+    engine.scenes().loadSceneNow("Demo");
+    startHome();
+    EXPECT_EQ(social->count(engine::SocialCallKind::Init), 1u);
+    EXPECT_EQ(social->count(engine::SocialCallKind::ActivateApp), 2u);
+}
+
+TEST_F(StartupTest, SocialNetworkThatDoesNotStartIsLogged) {
+    social->queueInitResult(false);
+    startHome();
+
+    EXPECT_EQ(social->count(engine::SocialCallKind::ActivateApp), 0u);
+    const auto lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& l) {
+        return l.level == engine::LogLevel::Error && l.text == "Couldnt Initialize";
+    }));
+    // The social controls keep what the scene gave them.
+    EXPECT_EQ(text("Canvas/GetPointsPanel/Window/ButtonFBLogin/Text").text, "FB Login");
+}
+
+} // namespace
