@@ -19,6 +19,7 @@
 #include "player/ShareServer.h"
 #include "ticket/Amount.h"
 #include "ticket/OutcomeDraw.h"
+#include "ticket/ScratchProgress.h"
 #include "ticket/TicketLayout.h"
 
 #include <stdexcept>
@@ -270,15 +271,7 @@ int TicketController::getPercentageWithName(const std::string& name) const {
 }
 
 bool TicketController::checkIfMainScratched(int percentage) const {
-    if (percentageArray.empty()) {
-        return false;
-    }
-    for (int value : percentageArray) {
-        if (value <= percentage) {
-            return false;
-        }
-    }
-    return true;
+    return everyCellAbove(percentageArray, percentage);
 }
 
 bool TicketController::matchesWonAmount(const engine::SceneObject& cell) const {

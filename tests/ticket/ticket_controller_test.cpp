@@ -1,0 +1,299 @@
+#include "ticket/TicketSceneRun.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "ticket/Amount.h"
+#include "ticket/ScratchProgress.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using enginetest::FRAME;
+
+// Seeds whose draw gives a known result (each test checks its precondition).
+constexpr std::uint64_t MILLION_LOSS = 1;     // nothing, nothing
+constexpr std::uint64_t MILLION_BOTH = 3;     // main 25, bonus 50
+constexpr std::uint64_t MILLION_MAIN = 4;     // main 100, no bonus
+constexpr std::uint64_t MILLION_BONUS = 5;    // no main, bonus 50
+constexpr std::uint64_t HALF_MILLION_WIN = 3; // 30
+constexpr std::uint64_t HALF_MILLION_LOSS = 1;
+
+std::string labelText(engine::Scene& scene, const std::string& path) {
+    engine::SceneObject* o = scene.findPath(path);
+    return o != nullptr && o->getComponent<engine::Text>() != nullptr
+               ? o->getComponent<engine::Text>()->text
+               : "<none>";
+}
+
+const char* SCRATCH_EVERYTHING = "tap ButtonPlay\nwait 0.5\nscratch Amount*\nframes 2\n";
+
+TEST(ScratchProgress, EveryCellMustBeStrictlyAboveTheThreshold) {
+    struct Case {
+        std::vector<int> cells;
+        int threshold;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{21, 21, 21, 21, 21, 21}, 20, true},      {{21, 21, 20, 21, 21, 21}, 20, false},
+        {{16, 16, 16, 16, 16, 16}, 15, true},      {{16, 16, 16, 16, 16, 15}, 15, false},
+        {{100, 0, 100, 100, 100, 100}, 15, false}, {{}, 15, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(everyCellAbove(c.cells, c.threshold), c.expected) << "threshold " << c.threshold;
+    }
+}
+
+TEST(TicketDraw, MillionDrawsOverFramesAndKeepsTheIndicatorOnUntilTheBonusCellExists) {
+    TicketSceneRun run("MillionLottery", MILLION_BOTH, 100);
+    TicketController& c = run.controller();
+    ASSERT_NE(c.circleLoader.get(), nullptr);
+    EXPECT_TRUE(c.circleLoader->activeSelf());
+    EXPECT_EQ(c.WinningLotteriesList.size(), 1u); // the first tier at creation time
+    run.frames(10);
+    EXPECT_EQ(c.WinningLotteriesList.size(), 11u);
+    EXPECT_FALSE(c.firstCoFinished);
+    run.frame();
+    EXPECT_TRUE(c.firstCoFinished);
+
+    bool indicatorOnAfterMainLayout = false;
+    while (!c.fourthCoFinished && run.engine().time().frameCount < 200) {
+        run.frame();
+        if (c.secondCoFinished && !c.fourthCoFinished) {
+            indicatorOnAfterMainLayout = indicatorOnAfterMainLayout || c.circleLoader->activeSelf();
+        }
+    }
+    ASSERT_TRUE(c.fourthCoFinished);
+    EXPECT_TRUE(indicatorOnAfterMainLayout);
+    EXPECT_FALSE(c.circleLoader->activeSelf());
+    EXPECT_EQ(c.WinningLotteriesBonusList.size(), 7u);
+    EXPECT_EQ(c.amountWon, 25);
+    EXPECT_EQ(c.amountWonBonus, 50);
+
+    const auto cells = run.scene().findWithTag("Amounts");
+    ASSERT_EQ(cells.size(), 7u);
+    EXPECT_EQ(cells.back()->name(), "AmountBonus");
+    EXPECT_EQ(cells.back()->getComponent<Amount>()->id, 999);
+    EXPECT_EQ(cells.back()->transform().position(), (engine::Vec3{0, -3, 0}));
+    // Million cells in two rows of three.
+    EXPECT_EQ(cells[0]->transform().position(), (engine::Vec3{-1.5f, 2, 0}));
+    EXPECT_EQ(cells[5]->transform().position(), (engine::Vec3{1.5f, 0, 0}));
+    EXPECT_TRUE(run.log().contains("Lottery won--------------- 25"));
+    EXPECT_TRUE(run.log().contains("Lottery won BONUS--------------- 50"));
+}
+
+TEST(TicketDraw, HalfMillionHasNoBonusAndSwitchesTheIndicatorOffWithTheMainLayout) {
+    TicketSceneRun run("HalfMillionLottery", HALF_MILLION_LOSS, 100);
+    TicketController& c = run.controller();
+    while (!c.secondCoFinished && run.engine().time().frameCount < 200) {
+        EXPECT_TRUE(c.circleLoader->activeSelf());
+        run.frame();
+    }
+    ASSERT_TRUE(c.secondCoFinished);
+    EXPECT_FALSE(c.circleLoader->activeSelf());
+    run.frames(30);
+    EXPECT_FALSE(c.thirdCoFinished);
+    EXPECT_FALSE(c.fourthCoFinished);
+    EXPECT_TRUE(c.WinningLotteriesBonusList.empty());
+    EXPECT_EQ(c.amountWonBonus, 0);
+    EXPECT_EQ(run.scene().find("AmountBonus"), nullptr);
+    const auto cells = run.scene().findWithTag("Amounts");
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(cells[5]->transform().position(), (engine::Vec3{0, -2, 0}));
+    EXPECT_TRUE(run.log().contains("-----------------BULLSHIT"));
+}
+
+TEST(TicketDraw, ASlowFrameRateDelaysTheMainDrawToTheNextHalfSecondTest) {
+    TicketSceneRun run("HalfMillionLottery", HALF_MILLION_LOSS, 100);
+    TicketController& c = run.controller();
+    // 0.1 s frames: the winning numbers are complete at 1.1 s; the draw tests at 0.5, 1.0, 1.5 s.
+    run.frames(11, 0.1f);
+    EXPECT_TRUE(c.firstCoFinished);
+    run.frames(3, 0.1f);
+    EXPECT_FALSE(c.secondCoFinished);
+    run.frame(0.1f);
+    EXPECT_TRUE(c.secondCoFinished);
+}
+
+TEST(TicketSettlement, ALostTicketWritesNothingAndReturnsHomeFourSecondsLaterInGameTime) {
+    TicketSceneRun run("MillionLottery", MILLION_LOSS, 100);
+    ASSERT_TRUE(run.runDraw());
+    ASSERT_EQ(run.controller().amountWon + run.controller().amountWonBonus, 0);
+    run.play(SCRATCH_EVERYTHING);
+    ASSERT_TRUE(run.problems.empty());
+    TicketController& c = run.controller();
+    ASSERT_TRUE(c.gameFinished);
+    EXPECT_FALSE(c.won);
+    EXPECT_EQ(labelText(run.scene(), "Canvas/TextFinished"), "You didn't win...");
+    EXPECT_EQ(run.scene().find("TextReturn")->transform().localScale.x, 1.0f);
+    EXPECT_TRUE(run.store().GetAllLog().empty());
+    EXPECT_EQ(run.store().getSettings().amount, 100);
+
+    // A paused game does not go home.
+    run.engine().time().timeScale = 0.0f;
+    run.waitSeconds(6.0f);
+    EXPECT_EQ(run.scene().name(), "MillionLottery");
+    run.engine().time().timeScale = 1.0f;
+    run.waitSeconds(4.2f);
+    EXPECT_EQ(run.scene().name(), "Home");
+}
+
+struct WinCase {
+    const char* scene;
+    std::uint64_t seed;
+    int main;
+    int bonus;
+    const char* info;
+};
+
+class TicketWin : public ::testing::TestWithParam<WinCase> {};
+
+TEST_P(TicketWin, CreditsTheSumInOneHistoryRowAndWaitsOnTheWinPanel) {
+    const WinCase w = GetParam();
+    TicketSceneRun run(w.scene, w.seed, 100);
+    ASSERT_TRUE(run.runDraw());
+    ASSERT_EQ(run.controller().amountWon, w.main);
+    ASSERT_EQ(run.controller().amountWonBonus, w.bonus);
+    run.play(SCRATCH_EVERYTHING);
+    TicketController& c = run.controller();
+    ASSERT_TRUE(c.gameFinished);
+    EXPECT_TRUE(c.won);
+    const int total = w.main + w.bonus;
+    EXPECT_EQ(labelText(run.scene(), "Canvas/PanelWin/Panel/TextGameFinishedWin"),
+              "You won " + std::to_string(total));
+    EXPECT_TRUE(c.PanelWin->activeSelf());
+    EXPECT_EQ(labelText(run.scene(), "Canvas/Balance/TextPoints"), std::to_string(100 + total));
+    EXPECT_EQ(run.store().getSettings().amount, 100 + total);
+    const auto rows = run.store().GetAllLog();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].amountp, total);
+    EXPECT_EQ(rows[0].amountn, 0);
+    EXPECT_EQ(rows[0].info, w.info);
+    // Winning cells are uncovered and marked; a win never starts the way home.
+    for (engine::SceneObject* cell : run.scene().findWithTag("Amounts")) {
+        const bool bonusWin = cell->getComponent<Amount>()->id == 999;
+        const bool mainWin = w.main > 0 && cell->name().substr(7) == std::to_string(w.main);
+        if (bonusWin || mainWin) {
+            EXPECT_FLOAT_EQ(cell->transform().localScale.x, 0.7f) << cell->name();
+        }
+    }
+    run.waitSeconds(6.0f);
+    EXPECT_EQ(run.scene().name(), w.scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TicketWin,
+    ::testing::Values(WinCase{"MillionLottery", MILLION_BOTH, 25, 50,
+                              "You won QX points while playing - Million Game"},
+                      WinCase{"MillionLottery", MILLION_MAIN, 100, 0,
+                              "You won QX points while playing - Million Game"},
+                      WinCase{"MillionLottery", MILLION_BONUS, 0, 50,
+                              "You won QX points while playing - Million Game"},
+                      WinCase{"HalfMillionLottery", HALF_MILLION_WIN, 30, 0,
+                              "You won QX points while playing - HalfMillion Game"}));
+
+TEST(TicketSettlement, CheckWinDoesNothingUntilTheDrawHasFinished) {
+    TicketSceneRun run("MillionLottery", MILLION_BOTH, 100);
+    run.controller().CheckWin();
+    EXPECT_FALSE(run.controller().gameFinished);
+    ASSERT_TRUE(run.runDraw());
+    run.play(SCRATCH_EVERYTHING);
+    EXPECT_TRUE(run.controller().won);
+    EXPECT_EQ(run.store().getSettings().amount, 175);
+}
+
+TEST(TicketSettlement, MainCellsAloneDoNotSettleAMillionTicket) {
+    TicketSceneRun run("MillionLottery", MILLION_BOTH, 100);
+    ASSERT_TRUE(run.runDraw());
+    std::string script = "tap ButtonPlay\nwait 0.5\n";
+    for (engine::SceneObject* cell : run.scene().findWithTag("Amounts")) {
+        if (cell->name() != "AmountBonus") {
+            script += "scratch " + cell->name() + "\n";
+        }
+    }
+    run.play(script);
+    TicketController& c = run.controller();
+    EXPECT_TRUE(c.gameMainFinished);
+    EXPECT_FALSE(c.gameFinished);
+    run.play("scratch AmountBonus\nframes 2\n");
+    EXPECT_TRUE(c.gameBonusFinished);
+    EXPECT_TRUE(c.gameFinished);
+}
+
+TEST(TicketSettlement, AFailingStoreWriteLeavesNothingHalfWritten) {
+    TicketSceneRun run("MillionLottery", MILLION_MAIN, 100);
+    ASSERT_TRUE(run.runDraw());
+    // The history insert fails, so the balance must not move either.
+    {
+        SQLite::Database raw(run.dataFolder() + "/scratch.db", SQLite::OPEN_READWRITE);
+        raw.exec(
+            "CREATE TRIGGER full BEFORE INSERT ON log BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }
+    run.play(SCRATCH_EVERYTHING);
+    EXPECT_TRUE(run.controller().gameFinished);
+    EXPECT_EQ(run.store().getSettings().amount, 100);
+    EXPECT_TRUE(run.log().contains("failed in Update"));
+    run.frames(10); // the game goes on
+    EXPECT_EQ(run.scene().name(), "MillionLottery");
+}
+
+TEST(TicketSettlement, AMainCellWithoutASlotEndsTheFramesCheckSafely) {
+    TicketSceneRun run("MillionLottery", MILLION_BOTH, 100);
+    // A stray tagged object listed before the bonus cell pushes a main cell past the array.
+    engine::SceneObject& stray = run.scene().createObject("Amount7stray");
+    stray.setTag("Amounts");
+    ASSERT_TRUE(run.runDraw());
+    run.frames(3);
+    EXPECT_TRUE(run.log().contains("failed in Update"));
+    EXPECT_FALSE(run.controller().gameFinished);
+}
+
+TEST(TicketResult, ShareLinkCarriesTheSumAndEveryShareEndsAtHome) {
+    TicketSceneRun run("MillionLottery", MILLION_BOTH, 100, true);
+    ASSERT_TRUE(run.runDraw());
+    run.play(SCRATCH_EVERYTHING);
+    const std::string link = run.controller().scoreShareLink();
+    EXPECT_TRUE(link.ends_with("/facebook/fizzgrove/shareScore.php?points=75")) << link;
+    // Even a cancelled share goes home.
+    run.social->queueShareLinkResult(engine::cancelledResult<engine::ShareLinkResult>());
+    run.play("tap ButtonFBshare\nframes 2\n");
+    EXPECT_EQ(run.social->last(engine::SocialCallKind::ShareLink).shareLink.contentUrl, link);
+    EXPECT_EQ(run.scene().name(), "Home");
+}
+
+TEST(TicketResult, CloseLeadsHome) {
+    TicketSceneRun run("HalfMillionLottery", HALF_MILLION_WIN, 100);
+    ASSERT_TRUE(run.runDraw());
+    run.play(SCRATCH_EVERYTHING);
+    run.play("tap ButtonClose\n");
+    EXPECT_EQ(run.scene().name(), "Home");
+}
+
+TEST(TicketResult, TheShareButtonFollowsTheLoginStateAtCreation) {
+    for (const bool loggedIn : {true, false}) {
+        TicketSceneRun run("MillionLottery", MILLION_LOSS, 100, loggedIn);
+        EXPECT_EQ(run.controller().ButtonFBshare->getComponent<engine::Button>()->interactable,
+                  loggedIn);
+        run.social->setLoggedIn(!loggedIn);
+        run.frames(5);
+        EXPECT_EQ(run.controller().ButtonFBshare->getComponent<engine::Button>()->interactable,
+                  loggedIn);
+    }
+}
+
+TEST(TicketResult, TheInfoPanelShowsTheMiddleBannerAndLocksTheCheckButtonUntilHidden) {
+    TicketSceneRun run("MillionLottery", MILLION_LOSS, 100);
+    run.frames(30);
+    EXPECT_TRUE(run.ads->banner().visible);
+    EXPECT_EQ(run.ads->banner().position, engine::BannerPosition::Middle);
+    auto* check = run.scene().find("ButtonCheck")->getComponent<engine::Button>();
+    EXPECT_FALSE(check->interactable);
+    EXPECT_EQ(labelText(run.scene(), "Canvas/Balance/TextPoints"), "100");
+    run.play("tap ButtonPlay\nwait 0.5\n");
+    EXPECT_FALSE(run.ads->banner().visible);
+    EXPECT_TRUE(check->interactable);
+}
+
+} // namespace
