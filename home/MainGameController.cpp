@@ -31,6 +31,8 @@ MainGameController::MainGameController() {
     registerHandler("showPanelInfo", [this] { showPanelInfo(); });
     registerHandler("hidePanelInfo", [this] { hidePanelInfo(); });
     registerHandler("Exit", [this] { Exit(); });
+    registerHandler("PlayMillionLottery", [this] { PlayMillionLottery(); });
+    registerHandler("PlayHalfMillionLottery", [this] { PlayHalfMillionLottery(); });
 }
 
 void MainGameController::awake() {

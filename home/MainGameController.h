@@ -1,11 +1,12 @@
 #pragma once
 // The home scene's controller: first run and name entry, the welcome bonus and the daily
-// reward, the name and balance display, the information panel and quitting.
+// reward, the name and balance display, selling tickets, the information panel and quitting.
 
 #include "platform/core/Script.h"
 #include "player/Database.h"
 #include "player/SettingsClass.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,13 +31,29 @@ public:
     void hidePanelInfo();
     void Exit();
 
+    // Bound to the two buy buttons: takes the price, records the purchase and opens the ticket.
+    void PlayMillionLottery();
+    void PlayHalfMillionLottery();
+
     // The home screen's copy of the settings row; its amount is the balance shown and spent.
     std::shared_ptr<SettingsClass> settingsScratch;
+
+    const std::int32_t priceMillionLottery = 25;
+    const std::int32_t priceHalfMillionLottery = 30;
 
 private:
     bool CheckIfFirstTime();
     void updateGui();
     void checkIfFBisLoggedIn();
+
+    // What sets the two purchases apart.
+    struct TicketOffer {
+        std::int32_t price;
+        const char* infoSuffix;
+        const char* sceneName;
+        const char* refusal;
+    };
+    void buyTicket(const TicketOffer& offer);
 
     void startSocialNetwork();
     Database& store();

@@ -107,6 +107,32 @@ TEST_F(HomeEndToEnd, TypedNameIsStoredWithTheWelcomeBonusAndShown) {
     EXPECT_GT(pixelsLike(*second, POINTS_BOX, GOLD), 60);
 }
 
+TEST_F(HomeEndToEnd, NewPlayerBuysAHalfMillionTicket) {
+    const std::string shot = (work.path() / "ticket.png").string();
+    ASSERT_EQ(run("frames 5\n"
+                  "tap InputName\n"
+                  "type Max\n"
+                  "tap ButtonConfirm\n"
+                  "frames 10\n"
+                  "tap ButtonHalfMillion\n"
+                  "frames 30\n"
+                  "screenshot " +
+                  shot +
+                  "\n"
+                  "quit\n"),
+              0)
+        << logText();
+
+    EXPECT_EQ(inspect::strings(data.dbFile(), "select totalamount from settings"),
+              (std::vector<std::string>{"470"}));
+    EXPECT_EQ(
+        inspect::strings(data.dbFile(),
+                         "select amountp || '|' || amountn || '|' || info from log order by id"),
+        (std::vector<std::string>{"500|0|First Time bonus",
+                                  "0|30|You bought new Scratch Game - HalfMillion Game"}));
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
 TEST_F(HomeEndToEnd, CorruptStoreIsLoggedLeftAloneAndTheGameRunsOn) {
     std::string garbage;
     for (int i = 0; i < 3000; ++i) {

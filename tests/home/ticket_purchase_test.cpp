@@ -1,0 +1,164 @@
+#include "HomeFixture.h"
+
+#include "ui/Toast.h"
+
+namespace {
+
+using PurchaseTest = HomeFixture;
+using engine::AdvertisingCallKind;
+
+const std::string MILLION_BUTTON = "Canvas/ButtonMillion";
+const std::string HALF_MILLION_BUTTON = "Canvas/ButtonHalfMillion";
+const std::string MILLION_SHORT = "You do not have enough points to play ...";
+const std::string HALF_MILLION_SHORT = "You do not have enough points to play...";
+
+TEST_F(PurchaseTest, PricesAreFixedByTheController) {
+    seedPlayer("Ann", "2026/12/23", 100);
+    startHome();
+    EXPECT_EQ(controller().priceMillionLottery, 25);
+    EXPECT_EQ(controller().priceHalfMillionLottery, 30);
+}
+
+TEST_F(PurchaseTest, TicketIsSoldWhenTheBalanceCoversThePrice) {
+    struct Case {
+        int balance;
+        std::string button;
+        int price;
+        std::string info;
+        std::string scene;
+    };
+    const Case cases[] = {
+        {25, MILLION_BUTTON, 25, "You bought new Scratch Game - Million Game", "MillionLottery"},
+        {29, MILLION_BUTTON, 25, "You bought new Scratch Game - Million Game", "MillionLottery"},
+        {100, MILLION_BUTTON, 25, "You bought new Scratch Game - Million Game", "MillionLottery"},
+        {30, HALF_MILLION_BUTTON, 30, "You bought new Scratch Game - HalfMillion Game",
+         "HalfMillionLottery"},
+        {470, HALF_MILLION_BUTTON, 30, "You bought new Scratch Game - HalfMillion Game",
+         "HalfMillionLottery"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + " from " + std::to_string(c.balance));
+        std::filesystem::remove(dbFile());
+        CrossSceneClass::reset();
+        seedPlayer("Ann", "2026/12/23", c.balance);
+        startHome();
+        const auto record = controller().settingsScratch;
+        const std::size_t hides = ads->count(AdvertisingCallKind::HideBanner);
+
+        tap(c.button);
+
+        const int left = c.balance - c.price;
+        EXPECT_EQ(settingsRows(),
+                  (std::vector<std::string>{"Ann|2026/12/23|" + std::to_string(left)}));
+        EXPECT_EQ(history(), (std::vector<std::string>{"2026/12/23|10:00:00|0|" +
+                                                       std::to_string(c.price) + "|" + c.info}));
+        EXPECT_EQ(record->amount, left);
+        // The ticket scene gets the home screen's own record, not a copy.
+        EXPECT_EQ(CrossSceneClass::settings, record);
+        EXPECT_EQ(ads->count(AdvertisingCallKind::HideBanner), hides + 1);
+        EXPECT_EQ(scene().name(), c.scene);
+    }
+}
+
+TEST_F(PurchaseTest, TicketSceneShowsTheLoweredBalance) {
+    seedPlayer("Ann", "2026/12/23", 100);
+    startHome();
+    tap(MILLION_BUTTON);
+    runFrames(2);
+
+    ASSERT_EQ(scene().name(), "MillionLottery");
+    engine::SceneObject* points = scene().find("TextPoints");
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->getComponent<engine::Text>()->text, "75");
+    EXPECT_EQ(number("select totalamount from settings"), 75);
+}
+
+TEST_F(PurchaseTest, ShortBalanceIsRefusedWithTheKindsMessageAndChangesNothing) {
+    struct Case {
+        int balance;
+        std::string button;
+        std::string message;
+    };
+    const Case cases[] = {
+        {24, MILLION_BUTTON, MILLION_SHORT},
+        {29, HALF_MILLION_BUTTON, HALF_MILLION_SHORT},
+        {0, HALF_MILLION_BUTTON, HALF_MILLION_SHORT},
+        {-5, MILLION_BUTTON, MILLION_SHORT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + " from " + std::to_string(c.balance));
+        std::filesystem::remove(dbFile());
+        seedPlayer("Ann", "2026/12/23", c.balance);
+        CrossSceneClass::reset();
+        CrossSceneClass::alreadyBeenHomeScreen = true; // no greeting among the toasts
+        startHome();
+        const std::size_t adCalls = ads->calls().size();
+
+        tap(c.button);
+
+        EXPECT_EQ(toasts(), (std::vector<std::string>{c.message}));
+        EXPECT_EQ(settingsRows(),
+                  (std::vector<std::string>{"Ann|2026/12/23|" + std::to_string(c.balance)}));
+        EXPECT_TRUE(history().empty());
+        EXPECT_EQ(controller().settingsScratch->amount, c.balance);
+        EXPECT_EQ(CrossSceneClass::settings, nullptr);
+        EXPECT_EQ(ads->calls().size(), adCalls);
+        runFrames(2);
+        EXPECT_EQ(scene().name(), "Home");
+    }
+}
+
+TEST_F(PurchaseTest, RefusalToastGoesAfterTheShortDuration) {
+    seedPlayer("Ann", "2026/12/23", 10);
+    CrossSceneClass::alreadyBeenHomeScreen = true;
+    startHome();
+    tap(MILLION_BUTTON);
+    runSeconds(Toast::DURATION_SHORT - 0.5f);
+    EXPECT_EQ(toasts().size(), 1u);
+    runSeconds(1.0f);
+    EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(PurchaseTest, StoreFailureLeavesNothingHalfWrittenAndTheSceneUnloaded) {
+    seedPlayer("Ann", "2026/12/23", 100);
+    // The history row goes first; the balance write after it is refused.
+    inspect::exec(dbFile(), "create trigger refuse before update on settings "
+                            "begin select raise(abort, 'disk I/O error'); end;");
+    startHome();
+    const auto record = controller().settingsScratch;
+
+    tap(MILLION_BUTTON);
+    runFrames(2);
+
+    EXPECT_EQ(scene().name(), "Home");
+    EXPECT_TRUE(history().empty());
+    EXPECT_EQ(number("select totalamount from settings"), 100);
+    // What the home screen holds still agrees with the store, so a retry charges once.
+    EXPECT_EQ(record->amount, 100);
+    EXPECT_EQ(CrossSceneClass::settings, nullptr);
+    EXPECT_TRUE(log.contains("failed in PlayMillionLottery"));
+    EXPECT_TRUE(log.contains("disk I/O error"));
+
+    inspect::exec(dbFile(), "drop trigger refuse");
+    tap(MILLION_BUTTON);
+    EXPECT_EQ(scene().name(), "MillionLottery");
+    EXPECT_EQ(number("select totalamount from settings"), 75);
+    EXPECT_EQ(number("select count(*) from log"), 1);
+}
+
+TEST_F(PurchaseTest, TicketThatCannotOpenIsNotCharged) {
+    seedPlayer("Ann", "2026/12/23", 100);
+    engine.scenes().setBuildList({"Home", "Demo"});
+    startHome();
+
+    tap(MILLION_BUTTON);
+    runFrames(2);
+
+    EXPECT_EQ(scene().name(), "Home");
+    EXPECT_EQ(number("select totalamount from settings"), 100);
+    EXPECT_TRUE(history().empty());
+    EXPECT_EQ(ads->count(AdvertisingCallKind::HideBanner), 0u);
+    EXPECT_TRUE(log.contains("\"MillionLottery\" is not in the build list"));
+}
+
+} // namespace
