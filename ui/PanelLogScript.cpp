@@ -23,7 +23,10 @@ ShownAmount shownAmountOf(const LogClass& log) {
         return {std::to_string(log.amountp), {0.0f, 0.0f, 1.0f, 1.0f}};
     }
     if (log.amountn >= 1) {
-        return {"-" + std::to_string(log.amountn), {1.0f, 0.0f, 0.0f, 1.0f}};
+        // Appended rather than `"-" + ...`: GCC 12's optimiser warns falsely on that form.
+        std::string text(1, '-');
+        text.append(std::to_string(log.amountn));
+        return {std::move(text), {1.0f, 0.0f, 0.0f, 1.0f}};
     }
     return {"", {0.0f, 0.0f, 0.0f, 1.0f}};
 }
