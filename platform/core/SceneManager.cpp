@@ -57,16 +57,13 @@ void SceneManager::loadScene(int buildIndex) {
 
 void SceneManager::loadSceneNow(std::string_view name) {
     pending_.reset();
-    // The old scene goes first, so its scripts' onDestroy runs before the new ones wake.
-    current_.reset();
     auto scene = std::make_unique<Scene>(engine_, std::string(name), indexOf(name));
+    // The new scene is built in full first, so a bad file leaves the current one in place; its
+    // scripts wake only once the old scene is gone and the old scripts have had onDestroy.
+    Scene::Batch wakeAfterSwap(*scene);
+    engine_.loader().populate(*scene, "Scenes/" + std::string(name));
+    current_.reset();
     current_ = std::move(scene);
-    try {
-        engine_.loader().populate(*current_, "Scenes/" + std::string(name));
-    } catch (...) {
-        current_.reset();
-        throw;
-    }
 }
 
 void SceneManager::applyPendingLoad() {

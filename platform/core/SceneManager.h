@@ -27,7 +27,8 @@ public:
     // frame. An unknown name or index is logged and ignored.
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
-    // Loads now; for start-up and tests. Throws LoadError on a bad file.
+    // Loads now; for start-up and tests. Throws LoadError on a bad file, and the current scene
+    // (if any) stays.
     void loadSceneNow(std::string_view name);
     bool hasPendingLoad() const { return pending_.has_value(); }
     // End of frame: performs the pending load. A scene file that fails to load is logged and

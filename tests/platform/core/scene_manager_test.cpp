@@ -1,0 +1,145 @@
+#include "platform/core/SceneManager.h"
+
+#include "support/EngineFixture.h"
+#include "support/ProbeScript.h"
+#include "support/TestAssets.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/LoadError.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using enginetest::CallList;
+using enginetest::EngineFixture;
+using enginetest::TestAssets;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// State that belongs to the game rather than a scene, as the cross-scene state does.
+struct Visits {
+    static inline int count = 0;
+};
+
+class Visitor : public engine::Script {
+public:
+    std::string typeName() const override { return "Visitor"; }
+    void awake() override { ++Visits::count; }
+};
+
+class SceneManagerTest : public ::testing::Test {
+protected:
+    SceneManagerTest() {
+        assets.writeScene("First", R"({"objects": [
+            {"name": "Keeper", "components": [{"type": "ProbeScript"}, {"type": "Visitor"}]},
+            {"name": "FirstOnly"}
+        ]})");
+        assets.writeScene("Second", R"({"objects": [
+            {"name": "Keeper", "components": [{"type": "ProbeScript"}, {"type": "Visitor"}]},
+            {"name": "SecondOnly"}
+        ]})");
+        assets.writeScene("Broken", R"({"objects": [
+            {"name": "Fine"},
+            {"name": "Odd", "components": [{"type": "NoSuchComponent"}]}
+        ]})");
+        enginetest::registerProbe(fx.engine().registry(), calls);
+        fx.engine().registry().addScript<Visitor>("Visitor");
+        fx.engine().scenes().setBuildList({"First", "Second", "Broken"});
+        Visits::count = 0;
+        fx.load("First");
+    }
+    engine::SceneManager& scenes() { return fx.engine().scenes(); }
+
+    // Declared first: the probes write to it until the engine is gone.
+    CallList calls;
+    TestAssets assets;
+    EngineFixture fx{assets.path()};
+};
+
+TEST_F(SceneManagerTest, ALoadReplacesEveryObjectAtTheEndOfTheFrame) {
+    const engine::ObjectRef oldKeeper = fx.scene().find("Keeper")->ref();
+    scenes().loadScene("Second");
+    EXPECT_TRUE(scenes().hasPendingLoad());
+    EXPECT_EQ(fx.scene().name(), "First") << "nothing changes before the end of the frame";
+
+    fx.frame();
+    EXPECT_EQ(fx.scene().name(), "Second");
+    EXPECT_EQ(fx.scene().buildIndex(), 1);
+    EXPECT_FALSE(oldKeeper);
+    EXPECT_EQ(fx.scene().find("FirstOnly"), nullptr);
+    EXPECT_NE(fx.scene().find("SecondOnly"), nullptr);
+    // The old scene's scripts finish before the new ones wake.
+    EXPECT_THAT(calls, ElementsAre("Keeper.awake@0", "Keeper.start@1", "Keeper.update@1",
+                                   "Keeper.onDestroy@1", "Keeper.awake@1"));
+    fx.frame();
+    EXPECT_THAT(calls, Contains("Keeper.start@2"));
+}
+
+TEST_F(SceneManagerTest, StaticStateSurvivesSceneLoads) {
+    scenes().loadScene(1);
+    fx.frame();
+    scenes().loadScene(0);
+    fx.frame();
+    EXPECT_EQ(fx.scene().name(), "First");
+    EXPECT_EQ(Visits::count, 3);
+}
+
+TEST_F(SceneManagerTest, UnknownScenesAreLoggedAndIgnored) {
+    scenes().loadScene("Atlantis");
+    scenes().loadScene(7);
+    scenes().loadScene(-1);
+    EXPECT_FALSE(scenes().hasPendingLoad());
+    fx.frame();
+    EXPECT_EQ(fx.scene().name(), "First");
+    EXPECT_TRUE(fx.log().contains("Scene 'Atlantis' is not in the build list"));
+    EXPECT_TRUE(fx.log().contains("No scene at build index 7"));
+}
+
+TEST_F(SceneManagerTest, ASceneThatFailsToLoadKeepsTheCurrentOne) {
+    const engine::ObjectRef keeper = fx.scene().find("Keeper")->ref();
+    scenes().loadScene("Broken");
+    fx.frame();
+    ASSERT_TRUE(scenes().hasScene());
+    EXPECT_EQ(fx.scene().name(), "First");
+    EXPECT_TRUE(keeper) << "the old objects are untouched";
+    EXPECT_EQ(fx.scene().find("Fine"), nullptr) << "nothing of the broken file is left";
+    EXPECT_THAT(calls, ::testing::Not(Contains("Keeper.onDestroy@1")));
+    EXPECT_TRUE(fx.log().contains("Cannot load scene"));
+    EXPECT_TRUE(fx.log().contains("NoSuchComponent"));
+    fx.frame();
+    EXPECT_THAT(calls, Contains("Keeper.update@2")) << "the game goes on";
+}
+
+TEST_F(SceneManagerTest, LoadingNowAFileThatFailsThrowsAndKeepsTheCurrentScene) {
+    try {
+        fx.load("Broken");
+        FAIL() << "expected a LoadError";
+    } catch (const engine::LoadError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("Broken"));
+        EXPECT_EQ(e.object(), "Odd");
+    }
+    ASSERT_TRUE(scenes().hasScene());
+    EXPECT_EQ(fx.scene().name(), "First");
+    EXPECT_NE(fx.scene().find("Keeper"), nullptr);
+}
+
+TEST_F(SceneManagerTest, TheBuildListIsReadFromItsFile) {
+    assets.write("Scenes/BuildList.json", R"(["Second", "First"])");
+    scenes().readBuildList();
+    EXPECT_THAT(scenes().buildList(), ElementsAre("Second", "First"));
+    scenes().loadScene(0);
+    fx.frame();
+    EXPECT_EQ(fx.scene().name(), "Second");
+
+    assets.write("Scenes/BuildList.json", R"({"first": "Second"})");
+    EXPECT_THROW(scenes().readBuildList(), engine::LoadError);
+}
+
+} // namespace
