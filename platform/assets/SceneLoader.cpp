@@ -6,6 +6,8 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -68,10 +70,21 @@ void SceneLoader::populate(Scene& scene, std::string_view scenePath) {
     const json& objects = objectsOf(file, path);
     Scene::Batch batch(scene);
     LoadContext ctx(resources_, path);
-    for (const json& o : objects) {
-        build(scene, o, nullptr, ctx, 0);
+    std::vector<ObjectRef> built;
+    try {
+        for (const json& o : objects) {
+            built.push_back(build(scene, o, nullptr, ctx, 0).ref());
+        }
+        resolve(scene, nullptr, ctx);
+    } catch (...) {
+        // A failed file adds nothing: the roots built before the fault go too.
+        for (const ObjectRef& ref : built) {
+            if (SceneObject* o = ref.get()) {
+                scene.discard(*o);
+            }
+        }
+        throw;
     }
-    resolve(scene, nullptr, ctx);
 }
 
 SceneObject& SceneLoader::instantiate(Scene& scene, std::string_view templatePath,
@@ -91,7 +104,16 @@ SceneObject& SceneLoader::build(Scene& scene, const json& j, SceneObject* parent
     }
     if (j.contains("template")) {
         const std::string templatePath = j["template"].get<std::string>();
-        const json file = resources_.json(templatePath);
+        json file;
+        try {
+            file = resources_.json(templatePath);
+        } catch (const LoadError& e) {
+            // Say which instance asked for it, not only which file is missing.
+            const auto name = j.find("name");
+            throw LoadError(ctx.file(),
+                            name != j.end() && name->is_string() ? name->get<std::string>() : "",
+                            "template '" + templatePath + "': " + e.what());
+        }
         const json& objects = objectsOf(file, templatePath);
         if (objects.size() != 1) {
             throw LoadError(templatePath, "", "a template holds exactly one root object");

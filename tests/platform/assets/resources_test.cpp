@@ -1,0 +1,87 @@
+#include "platform/assets/Resources.h"
+
+#include "support/EngineFixture.h"
+#include "support/TestAssets.h"
+
+#include "platform/assets/LoadError.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using enginetest::EngineFixture;
+
+TEST(ResourcesTest, PathsOutsideTheAssetsFolderAreRefused) {
+    EngineFixture fx;
+    auto& resources = fx.engine().resources();
+    const char* refused[] = {
+        "../CMakeLists",
+        "Sprites/../../CMakeLists",
+        "..",
+        "Sprites/..",
+        "/etc/passwd",
+        "Sprites\\200",
+        "",
+        "Sprites/../../../etc/hosts",
+    };
+    for (const char* path : refused) {
+        EXPECT_FALSE(resources.resolve(path, ".png")) << path;
+        EXPECT_EQ(resources.texture(path), nullptr) << path;
+        EXPECT_EQ(resources.audio(path), nullptr) << path;
+        EXPECT_THROW((void)resources.json(path), engine::LoadError) << path;
+    }
+    EXPECT_TRUE(fx.log().contains("Refused resource path '../CMakeLists'"));
+}
+
+TEST(ResourcesTest, GoodPathsResolveInsideTheAssetsFolder) {
+    EngineFixture fx;
+    auto& resources = fx.engine().resources();
+    const auto file = resources.resolve("Sprites/200", ".png");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file, resources.root() / "Sprites/200.png");
+    EXPECT_TRUE(resources.resolve("Sprites/..hidden", ".png")) << "only a whole '..' step climbs";
+
+    const auto sprite = resources.sprite("Sprites/200");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture->width(), 128);
+    EXPECT_FLOAT_EQ(sprite->size().x, 1.28f) << "100 pixels a unit";
+    EXPECT_EQ(sprite->name, "Sprites/200");
+}
+
+TEST(ResourcesTest, MissingAndBrokenFilesAreLoggedAndGiveNothing) {
+    enginetest::TestAssets assets;
+    assets.write("Sprites/Broken.png", "not a picture");
+    assets.write("Sounds/Broken.wav", "not a sound");
+    assets.write("Data/Broken.json", "{ nope");
+    EngineFixture fx(assets.path());
+    auto& resources = fx.engine().resources();
+    EXPECT_EQ(resources.texture("Sprites/Nothing"), nullptr);
+    EXPECT_TRUE(fx.log().contains("Missing or unreadable picture 'Sprites/Nothing'"));
+    EXPECT_EQ(resources.texture("Sprites/Broken"), nullptr);
+    EXPECT_EQ(resources.audio("Sounds/Broken"), nullptr);
+    EXPECT_EQ(resources.animation("Data/Broken"), nullptr);
+    try {
+        (void)resources.json("Data/Broken");
+        FAIL() << "parsed";
+    } catch (const engine::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("malformed JSON"), std::string::npos);
+        EXPECT_NE(e.file().find("Data/Broken.json"), std::string::npos);
+    }
+    EXPECT_NE(resources.texture("Sprites/200"), nullptr) << "the real files are still there";
+}
+
+TEST(ResourcesTest, AMissingFontFallsBackToTheBundledOne) {
+    EngineFixture fx;
+    auto& resources = fx.engine().resources();
+    EXPECT_NE(resources.font("Fonts/DejaVuSans-Bold", 20), nullptr);
+    EXPECT_EQ(resources.font("Fonts/DejaVuSans-Bold", 20),
+              resources.font("Fonts/DejaVuSans-Bold", 20));
+    EXPECT_NE(resources.font("Fonts/Nowhere", 20), nullptr);
+    EXPECT_TRUE(fx.log().contains("Missing or unreadable font 'Fonts/Nowhere'"));
+    EXPECT_NE(resources.font("../Fonts/DejaVuSans", 20), nullptr)
+        << "a refused path falls back too";
+}
+
+} // namespace
