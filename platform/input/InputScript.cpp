@@ -40,6 +40,16 @@ float number(const std::string& w, int line) {
     return v;
 }
 
+int wholeNumber(const std::string& w, int line) {
+    int v = 0;
+    const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc{} || ptr != w.data() + w.size()) {
+        throw InputScriptError("input script line " + std::to_string(line) + ": '" + w +
+                               "' is not a whole number");
+    }
+    return v;
+}
+
 bool isNumber(const std::string& w) {
     float v = 0.0f;
     const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
@@ -111,7 +121,7 @@ std::vector<InputCommand> parseInputScript(std::string_view text) {
             c.seconds = number(w[1], lineNumber);
         } else if (k == "frames" && w.size() == 2) {
             c.kind = InputCommand::Kind::Frames;
-            c.count = static_cast<int>(number(w[1], lineNumber));
+            c.count = wholeNumber(w[1], lineNumber);
         } else if ((k == "tap" || k == "rightclick") && w.size() == 3 && isNumber(w[1]) &&
                    isNumber(w[2])) {
             c.kind = k == "tap" ? InputCommand::Kind::TapPoint : InputCommand::Kind::RightTapPoint;
