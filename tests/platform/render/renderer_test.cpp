@@ -1,0 +1,170 @@
+#include "platform/render/Renderer.h"
+
+#include "support/BlankScene.h"
+#include "support/EngineFixture.h"
+#include "support/PngImage.h"
+#include "support/TempDir.h"
+
+#include "platform/assets/Resources.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using enginetest::EngineFixture;
+using enginetest::fromTopLeft;
+using enginetest::PngImage;
+using enginetest::Rgba;
+
+// Demo colours as drawn: the camera's background, the button's green, the marker sprite's
+// pale centre and the same pixel tinted green by a press.
+const Rgba BACKGROUND{28, 33, 64, 255};
+const Rgba BUTTON_GREEN{33, 166, 77, 255};
+const Rgba MARKER_PLAIN{250, 220, 200, 255};
+const Rgba MARKER_GREEN{25, 198, 40, 255};
+
+// Draws the engine's current scene headless and reads the picture back through a PNG.
+class HeadlessView {
+public:
+    HeadlessView() : backend_(engine::makeHeadlessBackend(540, 960, enginetest::FRAME)) {}
+
+    PngImage draw(EngineFixture& fx) {
+        backend_->renderer().render(fx.scene(), fx.engine().resources());
+        const auto file = dir_ / ("frame" + std::to_string(++shots_) + ".png");
+        if (!backend_->renderer().screenshot(file.string())) {
+            ADD_FAILURE() << "no screenshot";
+            return PngImage{};
+        }
+        auto image = PngImage::load(file);
+        if (!image) {
+            ADD_FAILURE() << "unreadable screenshot";
+            return PngImage{};
+        }
+        return *image;
+    }
+    engine::Renderer& renderer() { return backend_->renderer(); }
+    const enginetest::TempDir& dir() const { return dir_; }
+
+private:
+    std::unique_ptr<engine::Backend> backend_;
+    enginetest::TempDir dir_;
+    int shots_ = 0;
+};
+
+::testing::AssertionResult looksLike(const PngImage& image, int x, int y, Rgba expected) {
+    const Rgba got = image.at(x, y);
+    if (enginetest::near(got, expected, 6)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << got << ", expected " << expected;
+}
+
+class DemoRenderTest : public ::testing::Test {
+protected:
+    DemoRenderTest() {
+        fx.load("Demo");
+        fx.frame();
+    }
+    EngineFixture fx;
+    HeadlessView view;
+};
+
+TEST_F(DemoRenderTest, TheFirstFrameShowsBackgroundButtonAndMarker) {
+    const PngImage image = view.draw(fx);
+    ASSERT_EQ(image.width(), 540);
+    ASSERT_EQ(image.height(), 960);
+    EXPECT_TRUE(looksLike(image, 2, 2, BACKGROUND));
+    EXPECT_TRUE(looksLike(image, 537, 957, BACKGROUND));
+    EXPECT_TRUE(looksLike(image, 125, 740, BUTTON_GREEN)) << "left part of the button";
+    EXPECT_TRUE(looksLike(image, 390, 330, MARKER_PLAIN));
+    EXPECT_TRUE(looksLike(image, 270, 330, BACKGROUND)) << "between the two sprites";
+}
+
+TEST_F(DemoRenderTest, ATapOnTheButtonTurnsTheMarkerGreen) {
+    fx.tap(fromTopLeft(270, 740));
+    const PngImage image = view.draw(fx);
+    EXPECT_TRUE(looksLike(image, 390, 330, MARKER_GREEN));
+    EXPECT_TRUE(looksLike(image, 125, 740, BUTTON_GREEN)) << "the released button is plain again";
+    fx.tap(fromTopLeft(270, 740));
+    EXPECT_TRUE(looksLike(view.draw(fx), 390, 330, MARKER_PLAIN)) << "a second press undoes it";
+}
+
+TEST_F(DemoRenderTest, AHeldButtonIsDrawnDarker) {
+    fx.pointerDown(fromTopLeft(270, 740));
+    const Rgba pressed{26, 129, 60, 255}; // the green times the pressed tint 0.78
+    EXPECT_TRUE(looksLike(view.draw(fx), 125, 740, pressed));
+}
+
+TEST_F(DemoRenderTest, AUiObjectScaledToNothingIsNotDrawn) {
+    fx.scene().findPath("Canvas/ButtonPress")->transform().localScale = {0, 0, 1};
+    EXPECT_TRUE(looksLike(view.draw(fx), 125, 740, BACKGROUND));
+}
+
+TEST_F(DemoRenderTest, AScreenshotThatCannotBeWrittenIsReported) {
+    view.draw(fx);
+    EXPECT_FALSE(view.renderer().screenshot((view.dir() / "missing" / "x.png").string()));
+    EXPECT_TRUE(fx.log().contains("Screenshot failed"));
+}
+
+class SpriteRenderTest : public ::testing::Test {
+protected:
+    SpriteRenderTest() {
+        auto& camera = blank.fx.scene().createObject("Main Camera");
+        camera.setTag("MainCamera");
+        camera.transform().localPosition = {0, 0, -10};
+        camera.addComponent<engine::Camera>().backgroundColor = engine::Color::black();
+    }
+    engine::SpriteRenderer& sprite(const std::string& name, engine::Vec2 at, int order) {
+        auto& o = blank.fx.scene().createObject(name);
+        o.transform().localPosition = {at.x, at.y, 0};
+        auto& s = o.addComponent<engine::SpriteRenderer>();
+        s.sprite = engine::Sprite{
+            std::make_shared<engine::Texture>(128, 128, engine::Color::white()), name, 100.0f};
+        s.sortingOrder = order;
+        return s;
+    }
+    enginetest::BlankScene blank;
+    HeadlessView view;
+};
+
+TEST_F(SpriteRenderTest, PixelWritesShowOnlyOnceApplied) {
+    auto& s = sprite("Canvas", {0, 0}, 0);
+    // The 128 px picture sits centred: its bottom-left pixel is at (206, 543) from the top-left.
+    EXPECT_TRUE(looksLike(view.draw(blank.fx), 220, 530, {255, 255, 255, 255}));
+
+    const auto& texture = s.sprite->texture;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            texture->setPixel(x, y, {1, 0, 0, 1});
+        }
+    }
+    EXPECT_TRUE(looksLike(view.draw(blank.fx), 220, 530, {255, 255, 255, 255}))
+        << "not uploaded before apply()";
+    texture->apply();
+    const PngImage image = view.draw(blank.fx);
+    EXPECT_TRUE(looksLike(image, 220, 530, {255, 0, 0, 255}));
+    EXPECT_TRUE(looksLike(image, 207, 542, {255, 0, 0, 255}));
+    EXPECT_TRUE(looksLike(image, 240, 530, {255, 255, 255, 255})) << "only the 30 x 30 block";
+    EXPECT_TRUE(looksLike(image, 220, 510, {255, 255, 255, 255}));
+}
+
+TEST_F(SpriteRenderTest, HigherSortingOrdersAndTintsDrawOnTop) {
+    sprite("Red", {0, 0}, 2).color = {1, 0, 0, 1};
+    sprite("Blue", {0.5f, 0}, 1).color = {0, 0, 1, 1};
+    const PngImage image = view.draw(blank.fx);
+    EXPECT_TRUE(looksLike(image, 300, 480, {255, 0, 0, 255})) << "Red is on top though made first";
+    EXPECT_TRUE(looksLike(image, 360, 480, {0, 0, 255, 255}));
+    EXPECT_TRUE(looksLike(image, 100, 480, {0, 0, 0, 255}));
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "platform/render/Texture.h"
+
+#include "support/EngineFixture.h"
+
+#include "platform/assets/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using engine::Color;
+using engine::Texture;
+
+std::vector<std::uint8_t> pixelAt(const Texture& t, int column, int rowFromTop) {
+    const auto& p = t.pixels();
+    const auto i = static_cast<std::size_t>((rowFromTop * t.width() + column) * 4);
+    return {p[i], p[i + 1], p[i + 2], p[i + 3]};
+}
+
+TEST(TextureTest, SetPixelCountsRowsFromTheBottom) {
+    Texture t(4, 3, Color::clear());
+    t.setPixel(1, 0, {1, 0, 0, 1});
+    t.setPixel(2, 2, {0, 0, 1, 0.5f});
+    EXPECT_EQ(pixelAt(t, 1, 2), (std::vector<std::uint8_t>{255, 0, 0, 255}))
+        << "y 0 is the bottom row";
+    EXPECT_EQ(pixelAt(t, 2, 0), (std::vector<std::uint8_t>{0, 0, 255, 128}));
+    EXPECT_EQ(t.getPixel(1, 0), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(t.transparentPixels(), 10);
+}
+
+TEST(TextureTest, WritesOutsideThePictureAreIgnored) {
+    Texture t(2, 2, Color::white());
+    const auto before = t.pixels();
+    const std::pair<int, int> outside[] = {{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {100, 100}};
+    for (const auto& [x, y] : outside) {
+        t.setPixel(x, y, Color::black());
+        EXPECT_EQ(t.getPixel(x, y), Color::clear());
+    }
+    EXPECT_EQ(t.pixels(), before);
+}
+
+TEST(TextureTest, ApplyPublishesAllWritesInOneNewVersion) {
+    Texture t(128, 128, Color::white());
+    const auto first = t.version();
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            t.setPixel(x, y, Color::clear());
+        }
+    }
+    EXPECT_EQ(t.version(), first) << "writes alone upload nothing";
+    t.apply();
+    EXPECT_EQ(t.version(), first + 1);
+    EXPECT_EQ(t.transparentPixels(), 900);
+}
+
+TEST(TextureTest, ACloneIsIndependentOfItsOriginal) {
+    enginetest::EngineFixture fx;
+    const auto shared = fx.engine().resources().texture("Sprites/200");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(fx.engine().resources().texture("Sprites/200"), shared) << "loaded once";
+    const auto original = shared->pixels();
+
+    const auto copy = shared->clone();
+    EXPECT_EQ(copy->pixels(), original);
+    EXPECT_EQ(copy->name, "Sprites/200");
+    copy->setPixel(64, 64, Color::clear());
+    copy->apply();
+    EXPECT_EQ(shared->pixels(), original) << "painting the copy leaves the shared picture alone";
+    EXPECT_EQ(copy->getPixel(64, 64), Color::clear());
+
+    const auto second = shared->clone();
+    shared->setPixel(0, 0, Color::black());
+    EXPECT_NE(copy->getPixel(0, 0), Color::black()) << "nor the other way round";
+    EXPECT_NE(second->getPixel(0, 0), Color::black());
+}
+
+TEST(TextureTest, PixelDataOfTheWrongSizeIsRefused) {
+    EXPECT_THROW(Texture(2, 2, std::vector<std::uint8_t>(15)), std::invalid_argument);
+    EXPECT_THROW(Texture(-1, 2, std::vector<std::uint8_t>{}), std::invalid_argument);
+    EXPECT_NO_THROW(Texture(2, 2, std::vector<std::uint8_t>(16)));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "platform/ui/InputField.h"
+
+#include "support/EngineFixture.h"
+#include "support/TestAssets.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using enginetest::EngineFixture;
+
+const engine::Vec2 FIELD{270, 480};
+const engine::Vec2 OUTSIDE{270, 100};
+
+class InputFieldTest : public ::testing::Test {
+protected:
+    InputFieldTest() {
+        assets.writeScene("Form", R"({"objects": [
+            {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Name", "rect": {"sizeDelta": [300, 60]},
+                 "components": [{"type": "Image"}, {"type": "InputField", "characterLimit": 8}],
+                 "children": [
+                    {"name": "Text", "rect": {"stretch": true}, "components": [{"type": "Text"}]},
+                    {"name": "Placeholder", "rect": {"stretch": true},
+                     "components": [{"type": "Text", "text": "Your name"}]}
+                 ]}
+            ]}
+        ]})");
+        fx.load("Form");
+        fx.frame();
+    }
+    engine::InputField& field() {
+        return *fx.scene().findPath("Canvas/Name")->getComponent<engine::InputField>();
+    }
+    engine::Text& shown() {
+        return *fx.scene().findPath("Canvas/Name/Text")->getComponent<engine::Text>();
+    }
+    engine::Text& placeholder() {
+        return *fx.scene().findPath("Canvas/Name/Placeholder")->getComponent<engine::Text>();
+    }
+    void backspace() {
+        fx.engine().input().pressKey(engine::Key::Backspace);
+        fx.frame();
+    }
+
+    enginetest::TestAssets assets;
+    EngineFixture fx{assets.path()};
+};
+
+TEST_F(InputFieldTest, TypingGoesInOnlyAfterATapFocusesTheField) {
+    fx.type("ignored");
+    EXPECT_EQ(field().text, "");
+    EXPECT_TRUE(placeholder().enabled);
+
+    fx.tap(FIELD);
+    EXPECT_TRUE(field().focused());
+    fx.type("Bob");
+    EXPECT_EQ(field().text, "Bob");
+    EXPECT_EQ(shown().text, "Bob") << "the child \"Text\" shows what was typed";
+    EXPECT_FALSE(placeholder().enabled);
+}
+
+TEST_F(InputFieldTest, BackspaceRemovesWholeUtf8Characters) {
+    fx.tap(FIELD);
+    fx.type("Zoë");
+    fx.type("😀");
+    EXPECT_EQ(field().text, "Zoë😀");
+    backspace();
+    EXPECT_EQ(field().text, "Zoë");
+    backspace();
+    EXPECT_EQ(field().text, "Zo");
+    EXPECT_EQ(shown().text, "Zo");
+    backspace();
+    backspace();
+    backspace();
+    EXPECT_EQ(field().text, "");
+    EXPECT_EQ(shown().text, "");
+}
+
+TEST_F(InputFieldTest, TheCharacterLimitCountsCharactersNotBytes) {
+    fx.tap(FIELD);
+    fx.type("ééééé");
+    fx.type("ñññññ");
+    EXPECT_EQ(field().text, "éééééñññ");
+    EXPECT_EQ(engine::utf8Length(field().text), 8u);
+}
+
+TEST_F(InputFieldTest, ReturnOrATapElsewhereEndsTheTyping) {
+    fx.tap(FIELD);
+    fx.type("Al");
+    fx.engine().input().pressKey(engine::Key::Return);
+    fx.frame();
+    EXPECT_FALSE(field().focused());
+    fx.type("x");
+    EXPECT_EQ(field().text, "Al");
+
+    fx.tap(FIELD);
+    fx.tap(OUTSIDE);
+    EXPECT_FALSE(field().focused());
+    fx.type("y");
+    EXPECT_EQ(field().text, "Al");
+}
+
+TEST_F(InputFieldTest, ANonInteractableFieldTakesNoFocusAndNoText) {
+    field().interactable = false;
+    fx.tap(FIELD);
+    EXPECT_FALSE(field().focused());
+    fx.type("Eve");
+    EXPECT_EQ(field().text, "");
+}
+
+TEST(InputFieldTextTest, ControlCharactersNeverEnterTheField) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {{"a\nb", "ab"},
+                          {"tab\there", "tabhere"},
+                          {"\x7f"
+                           "del",
+                           "del"},
+                          {"plain", "plain"}};
+    for (const Case& c : cases) {
+        engine::InputField f;
+        f.type(c.typed);
+        EXPECT_EQ(f.text, c.kept) << c.typed;
+    }
+}
+
+} // namespace
