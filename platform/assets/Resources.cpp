@@ -1,7 +1,9 @@
 #include "platform/assets/Resources.h"
 
 #include "platform/assets/LoadError.h"
+#include "platform/backend/SdlHandles.h"
 #include "platform/core/Log.h"
+#include "platform/render/SurfacePixels.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,10 +16,6 @@ namespace engine {
 namespace {
 
 constexpr std::string_view BUNDLED_FONT = "Fonts/DejaVuSans";
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
 
 AnimatedProperty propertyNamed(const std::string& name, const std::string& file) {
     if (name == "position") {
@@ -99,26 +97,16 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
         Log::error("Refused resource path '" + std::string(path) + "'");
         return nullptr;
     }
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> loaded(IMG_Load(file->string().c_str()));
+    SurfacePtr loaded(IMG_Load(file->string().c_str()));
     if (!loaded) {
         Log::error("Missing or unreadable picture '" + std::string(path) + "': " + IMG_GetError());
         return nullptr;
     }
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> rgba(
-        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
+    auto texture = textureFromSurface(loaded.get());
+    if (!texture) {
         Log::error("Cannot convert picture '" + std::string(path) + "': " + SDL_GetError());
         return nullptr;
     }
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) *
-                                     static_cast<std::size_t>(rgba->h) * 4);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
-                          static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + rgba->w * 4,
-                  pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-    }
-    auto texture = std::make_shared<Texture>(rgba->w, rgba->h, std::move(pixels));
     texture->name = std::string(path);
     textures_.emplace(std::string(path), texture);
     return texture;

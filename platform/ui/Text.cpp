@@ -1,7 +1,9 @@
 #include "platform/ui/Text.h"
 
 #include "platform/assets/Resources.h"
+#include "platform/backend/SdlHandles.h"
 #include "platform/core/Log.h"
+#include "platform/render/SurfacePixels.h"
 
 #include <SDL_ttf.h>
 
@@ -9,11 +11,6 @@
 
 namespace engine {
 namespace {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 int wrappedAlign(TextAnchor a) {
     switch (a) {
@@ -59,19 +56,10 @@ std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth) {
         Log::error(std::string("Cannot render text: ") + TTF_GetError());
         return cached_;
     }
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
+    cached_ = textureFromSurface(rendered.get());
+    if (!cached_) {
         return cached_;
     }
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) *
-                                     static_cast<std::size_t>(rgba->h) * 4);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
-                          static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + rgba->w * 4,
-                  pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-    }
-    cached_ = std::make_shared<Texture>(rgba->w, rgba->h, std::move(pixels));
     cached_->name = "text";
     return cached_;
 }
