@@ -33,6 +33,8 @@ MainGameController::MainGameController() {
     registerHandler("Exit", [this] { Exit(); });
     registerHandler("PlayMillionLottery", [this] { PlayMillionLottery(); });
     registerHandler("PlayHalfMillionLottery", [this] { PlayHalfMillionLottery(); });
+    registerHandler("seeRelevantAds", [this] { seeRelevantAds(); });
+    registerHandler("seeNPAads", [this] { seeNPAads(); });
 }
 
 void MainGameController::awake() {
@@ -74,6 +76,7 @@ void MainGameController::startSocialNetwork() {
 }
 
 void MainGameController::start() {
+    consentStep();
     TextUserName = refTo(scene().find("TextUserName"));
     TextPoints = refTo(scene().find("TextPoints"));
     db.emplace(engine().device().persistentDataPath(), true);

@@ -1,6 +1,7 @@
 #pragma once
 // The home scene's controller: first run and name entry, the welcome bonus and the daily
-// reward, the name and balance display, selling tickets, the information panel and quitting.
+// reward, the name and balance display, selling tickets, the advertising consent, the
+// information panel and quitting.
 
 #include "platform/core/Script.h"
 #include "player/Database.h"
@@ -10,6 +11,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace engine {
+class Advertising;
+}
 
 class MainGameController : public engine::Script {
 public:
@@ -35,6 +40,10 @@ public:
     void PlayMillionLottery();
     void PlayHalfMillionLottery();
 
+    // Bound to the consent panel's two buttons: personalised or non-personalised advertising.
+    void seeRelevantAds();
+    void seeNPAads();
+
     // The home screen's copy of the settings row; its amount is the balance shown and spent.
     std::shared_ptr<SettingsClass> settingsScratch;
 
@@ -54,6 +63,11 @@ private:
         const char* refusal;
     };
     void buyTicket(const TicketOffer& offer);
+
+    // First step of the first frame: the banner once the player has chosen, else the panel.
+    void consentStep();
+    void chooseAds(bool personalised);
+    engine::Advertising& advertising();
 
     void startSocialNetwork();
     Database& store();

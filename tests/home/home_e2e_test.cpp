@@ -68,20 +68,20 @@ const engine::Color GOLD{1.0f, 0.85f, 0.25f, 1};
 TEST_F(HomeEndToEnd, TypedNameIsStoredWithTheWelcomeBonusAndShown) {
     const std::string before = (work.path() / "before.png").string();
     const std::string after = (work.path() / "after.png").string();
-    ASSERT_EQ(run("frames 5\n"
-                  "screenshot " +
-                  before +
-                  "\n"
-                  "tap InputName\n"
-                  "type Zoe\n"
-                  "tap ButtonConfirm\n"
-                  "frames 20\n"
-                  "screenshot " +
-                  after +
-                  "\n"
-                  "quit\n"),
-              0)
-        << logText();
+    const std::string script = "frames 5\n"
+                               "tap ButtonNPAads\n"
+                               "screenshot " +
+                               before +
+                               "\n"
+                               "tap InputName\n"
+                               "type Zoe\n"
+                               "tap ButtonConfirm\n"
+                               "frames 20\n"
+                               "screenshot " +
+                               after +
+                               "\n"
+                               "quit\n";
+    ASSERT_EQ(run(script), 0) << logText();
 
     EXPECT_EQ(inspect::strings(data.dbFile(),
                                "select user || '|' || totalamount || '|' || lastlogindate "
@@ -110,6 +110,7 @@ TEST_F(HomeEndToEnd, TypedNameIsStoredWithTheWelcomeBonusAndShown) {
 TEST_F(HomeEndToEnd, NewPlayerBuysAHalfMillionTicket) {
     const std::string shot = (work.path() / "ticket.png").string();
     ASSERT_EQ(run("frames 5\n"
+                  "tap ButtonRelevantAds\n"
                   "tap InputName\n"
                   "type Max\n"
                   "tap ButtonConfirm\n"
@@ -133,6 +134,42 @@ TEST_F(HomeEndToEnd, NewPlayerBuysAHalfMillionTicket) {
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
+// The pixels of the bottom strip that match the house banner as the renderer stretches it.
+int bannerPixels(const engine::Texture& shot, const engine::Texture& banner) {
+    int n = 0;
+    for (int y = 5; y < 85; y += 4) {
+        for (int x = 5; x < 535; x += 4) {
+            const engine::Color a = shot.getPixel(x, y);
+            const engine::Color b =
+                banner.getPixel(x * banner.width() / 540, y * banner.height() / 90);
+            n += (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.1f) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(HomeEndToEnd, ConsentPanelFirstThenTheBannerOnTheNextRun) {
+    const std::string first = (work.path() / "consent.png").string();
+    const std::string second = (work.path() / "banner.png").string();
+    ASSERT_EQ(run("frames 5\nscreenshot " + first + "\ntap ButtonNPAads\nframes 5\nquit\n"), 0)
+        << logText();
+    ASSERT_EQ(run("frames 5\nscreenshot " + second + "\nquit\n"), 0) << logText();
+
+    engine::Resources shots(work.path());
+    engine::Resources assets(SCRATCH_SOURCE_DIR "/assets");
+    const auto consent = shots.texture("consent");
+    const auto banner = shots.texture("banner");
+    const auto house = assets.texture("Sprites/Ads/bannerMillion");
+    ASSERT_TRUE(consent && banner && house);
+    // The consent panel's gold title, only while it is shown.
+    const engine::Rect title{130, 852, 250, 26};
+    EXPECT_GT(pixelsLike(*consent, title, {1.0f, 0.84f, 0.3f, 1}), 100);
+    EXPECT_EQ(pixelsLike(*banner, title, {1.0f, 0.84f, 0.3f, 1}), 0);
+    const int strip = 20 * 133;
+    EXPECT_LT(bannerPixels(*consent, *house), strip / 10);
+    EXPECT_GT(bannerPixels(*banner, *house), strip * 9 / 10);
+}
+
 TEST_F(HomeEndToEnd, CorruptStoreIsLoggedLeftAloneAndTheGameRunsOn) {
     std::string garbage;
     for (int i = 0; i < 3000; ++i) {
@@ -141,6 +178,7 @@ TEST_F(HomeEndToEnd, CorruptStoreIsLoggedLeftAloneAndTheGameRunsOn) {
     std::ofstream(data.dbFile(), std::ios::binary) << garbage;
 
     ASSERT_EQ(run("frames 5\n"
+                  "tap ButtonNPAads\n"
                   "tap ButtonInfo\n"
                   "frames 5\n"
                   "tap ButtonClose\n"
