@@ -58,7 +58,8 @@ Xvfb -displayfd 3 -screen 0 800x1100x24 -nolisten tcp 3>"$work/display" 2>"$work
 pids+=($!)
 display_ready() { [[ -s "$work/display" ]] && grep -q '[0-9]' "$work/display"; }
 wait_for 20 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+export DISPLAY
 
 # A window manager gives the game keyboard focus and a place on the screen.
 matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
