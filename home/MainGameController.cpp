@@ -35,6 +35,10 @@ MainGameController::MainGameController() {
     registerHandler("PlayHalfMillionLottery", [this] { PlayHalfMillionLottery(); });
     registerHandler("seeRelevantAds", [this] { seeRelevantAds(); });
     registerHandler("seeNPAads", [this] { seeNPAads(); });
+    registerHandler("FBLogin", [this] { FBLogin(); });
+    registerHandler("ToggleGetPointsPanel", [this] { ToggleGetPointsPanel(); });
+    registerHandler("FBappRequest", [this] { FBappRequest(); });
+    registerHandler("FBShareFeed", [this] { FBShareFeed(); });
 }
 
 void MainGameController::awake() {
@@ -58,7 +62,7 @@ void MainGameController::startSocialNetwork() {
     // The SDK outlives this scene: its callbacks hold the engine and a handle that knows when
     // this controller is gone, never the controller itself.
     engine::Engine* eng = &engine();
-    const auto self = gameObject().getComponentRef<MainGameController>();
+    const auto self = selfRef();
     sdk->init(
         [eng, self] {
             engine::SocialNetwork* social = eng->socialNetwork();
@@ -160,7 +164,9 @@ void MainGameController::Exit() {
     engine().device().quit();
 }
 
-void MainGameController::checkIfFBisLoggedIn() {}
+engine::ComponentRef<MainGameController> MainGameController::selfRef() {
+    return gameObject().getComponentRef<MainGameController>();
+}
 
 Database& MainGameController::store() {
     if (!db) {

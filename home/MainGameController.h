@@ -1,20 +1,25 @@
 #pragma once
 // The home scene's controller: first run and name entry, the welcome bonus and the daily
-// reward, the name and balance display, selling tickets, the advertising consent, the
-// information panel and quitting.
+// reward, the name and balance display, selling tickets, the social network's rewards, the
+// advertising consent, the information panel and quitting.
 
 #include "platform/core/Script.h"
+#include "platform/services/SocialNetworkTypes.h"
 #include "player/Database.h"
 #include "player/SettingsClass.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+struct SocialOutcome;
+
 namespace engine {
 class Advertising;
-}
+class SocialNetwork;
+} // namespace engine
 
 class MainGameController : public engine::Script {
 public:
@@ -44,6 +49,12 @@ public:
     void seeRelevantAds();
     void seeNPAads();
 
+    // Bound to the login/logout, get-points, invite and wall-post buttons.
+    void FBLogin();
+    void ToggleGetPointsPanel();
+    void FBappRequest();
+    void FBShareFeed();
+
     // The home screen's copy of the settings row; its amount is the balance shown and spent.
     std::shared_ptr<SettingsClass> settingsScratch;
 
@@ -54,6 +65,26 @@ private:
     bool CheckIfFirstTime();
     void updateGui();
     void checkIfFBisLoggedIn();
+    void loginCallback(const engine::LoginResult& result);
+    engine::Routine LogoutCallback();
+    void appRequestCallback(const engine::AppRequestResult& result);
+    void feedshare(const engine::FeedShareResult& result);
+    void payReward(const SocialOutcome& outcome);
+    engine::SocialNetwork& socialNetwork();
+
+    engine::ComponentRef<MainGameController> selfRef();
+    // A social network callback that reaches this controller only while it exists, under the
+    // engine's error guard like any handler.
+    template <class Result>
+    std::function<void(const Result&)> callback(void (MainGameController::*member)(const Result&),
+                                                const char* step) {
+        const auto self = selfRef();
+        return [self, member, step](const Result& result) {
+            if (MainGameController* controller = self.get()) {
+                controller->guarded(step, [&] { (controller->*member)(result); });
+            }
+        };
+    }
 
     // What sets the two purchases apart.
     struct TicketOffer {

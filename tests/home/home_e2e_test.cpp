@@ -170,6 +170,38 @@ TEST_F(HomeEndToEnd, ConsentPanelFirstThenTheBannerOnTheNextRun) {
     EXPECT_GT(bannerPixels(*banner, *house), strip * 9 / 10);
 }
 
+TEST_F(HomeEndToEnd, LoggedInPlayerInvitesTwoFriendsAndPostsToTheWall) {
+    // The local social network's friend list, kept in the data folder.
+    std::ofstream(data.path() / "socialnetwork.json")
+        << R"({"friends": [{"id": "f-1", "name": "Alex"}, {"id": "f-2", "name": "Maria"}]})";
+    const std::string shot = (work.path() / "social.png").string();
+    const std::string script = "frames 5\n"
+                               "tap ButtonNPAads\n"
+                               "tap InputName\n"
+                               "type Kim\n"
+                               "tap ButtonConfirm\n"
+                               "tap ButtonGetPoints\n"
+                               "tap ButtonFBLogin\n"
+                               "frames 3\n"
+                               "tap ButtonInvite\n"
+                               "frames 3\n"
+                               "tap ButtonGetPoints\n"
+                               "tap ButtonShare\n"
+                               "frames 3\n"
+                               "screenshot " +
+                               shot +
+                               "\n"
+                               "quit\n";
+    ASSERT_EQ(run(script), 0) << logText();
+
+    EXPECT_EQ(inspect::strings(data.dbFile(), "select totalamount from settings"),
+              (std::vector<std::string>{"535"}));
+    EXPECT_EQ(inspect::strings(data.dbFile(), "select amountp || '|' || info from log order by id"),
+              (std::vector<std::string>{"500|First Time bonus", "10|You invited friends 2 users",
+                                        "25|You posted to your wall"}));
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
 TEST_F(HomeEndToEnd, CorruptStoreIsLoggedLeftAloneAndTheGameRunsOn) {
     std::string garbage;
     for (int i = 0; i < 3000; ++i) {
