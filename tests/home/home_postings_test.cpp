@@ -1,0 +1,134 @@
+#include "home/HomePostings.h"
+
+#include "platform/core/Log.h"
+#include "player/StoreError.h"
+#include "player/StoreInspection.h"
+#include "player/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A store that notes every write in an audit table, so the order of a posting's writes shows.
+class HomePostingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setSdlOutput(false);
+        db.insertRecord(Database::TABLE_SETTINGS,
+                        {{Database::SETTINGS_USER, "Ann"},
+                         {Database::SETTINGS_LAST_LOGIN_DATE, "2026/12/22"},
+                         {Database::SETTINGS_TOTAL_AMOUNT, "100"}});
+        inspect::exec(folder.dbFile(), R"(
+            create table audit (seq integer primary key autoincrement, what text);
+            create trigger a1 after insert on settings begin insert into audit(what) values ('settings row'); end;
+            create trigger a2 after update of totalamount on settings begin insert into audit(what) values ('balance'); end;
+            create trigger a3 after update of lastlogindate on settings begin insert into audit(what) values ('last login'); end;
+            create trigger a4 after insert on log begin insert into audit(what) values ('history row'); end;)");
+    }
+    std::vector<std::string> audit() {
+        return inspect::strings(folder.dbFile(), "select what from audit order by seq");
+    }
+    std::vector<std::string> settings() {
+        return inspect::strings(folder.dbFile(), "select user || '|' || lastlogindate || '|' || "
+                                                 "totalamount from settings");
+    }
+    std::vector<std::string> history() {
+        return inspect::strings(folder.dbFile(),
+                                "select datelog || '|' || timelog || '|' || amountp || '|' || "
+                                "amountn || '|' || info from log order by id");
+    }
+
+    TempFolder folder;
+    Database db{folder.str(), true};
+};
+
+TEST_F(HomePostingsTest, EachPostingWritesInItsOwnOrder) {
+    struct Case {
+        const char* label;
+        std::function<void(Database&)> post;
+        std::vector<std::string> order;
+        std::vector<std::string> history;
+    };
+    const Case cases[] = {
+        {"welcome bonus",
+         [](Database& d) { postWelcomeBonus(d, "Zoe", "2026/12/23", "10:00:01"); },
+         {"settings row", "history row"},
+         {"2026/12/23|10:00:01|500|0|First Time bonus"}},
+        {"daily reward",
+         [](Database& d) { postDailyReward(d, 350, "2026/12/23", "10:00:02"); },
+         {"balance", "last login", "history row"},
+         {"2026/12/23|10:00:02|250|0|Daily bonus"}},
+        {"ticket bought",
+         [](Database& d) {
+             postTicketBought(d, 75, 25, "You bought new Scratch Game - Million Game", "2026/12/23",
+                              "10:00:03");
+         },
+         {"history row", "balance"},
+         {"2026/12/23|10:00:03|0|25|You bought new Scratch Game - Million Game"}},
+        {"reward",
+         [](Database& d) {
+             postReward(d, 125, 25, "You posted to your wall", "2026/12/23", "10:00:04");
+         },
+         {"balance", "history row"},
+         {"2026/12/23|10:00:04|25|0|You posted to your wall"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        inspect::exec(
+            folder.dbFile(),
+            "delete from settings where user = 'Zoe'; delete from audit; delete from log;");
+        c.post(db);
+        EXPECT_EQ(audit(), c.order);
+        EXPECT_EQ(history(), c.history);
+    }
+}
+
+TEST_F(HomePostingsTest, DailyRewardSetsBalanceAndDateOfTheRow) {
+    postDailyReward(db, 350, "2026/12/23", "10:00:00");
+    EXPECT_EQ(settings(), (std::vector<std::string>{"Ann|2026/12/23|350"}));
+}
+
+TEST_F(HomePostingsTest, RefusedLastWriteTakesTheEarlierOnesWithIt) {
+    struct Case {
+        const char* label;
+        const char* refused;
+        std::function<void(Database&)> post;
+    };
+    const Case cases[] = {
+        {"welcome bonus", "insert on log",
+         [](Database& d) { postWelcomeBonus(d, "Zoe", "2026/12/23", "10:00:00"); }},
+        {"daily reward", "insert on log",
+         [](Database& d) { postDailyReward(d, 350, "2026/12/23", "10:00:00"); }},
+        {"ticket bought", "update on settings",
+         [](Database& d) { postTicketBought(d, 75, 25, "x", "2026/12/23", "10:00:00"); }},
+        {"reward", "insert on log",
+         [](Database& d) { postReward(d, 125, 25, "x", "2026/12/23", "10:00:00"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        inspect::exec(folder.dbFile(), std::string("create trigger refuse before ") + c.refused +
+                                           " begin select raise(abort, 'disk full'); end;");
+        EXPECT_THROW(c.post(db), StoreError);
+        EXPECT_EQ(settings(), (std::vector<std::string>{"Ann|2026/12/22|100"}));
+        EXPECT_TRUE(history().empty());
+        EXPECT_TRUE(audit().empty());
+        inspect::exec(folder.dbFile(), "drop trigger refuse");
+    }
+}
+
+TEST(AddPointsTest, AddsOrRefusesToWrapRound) {
+    EXPECT_EQ(addPoints(40, 250), 290);
+    EXPECT_EQ(addPoints(-10, 5), -5);
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(addPoints(top - 250, 250), top);
+    EXPECT_THROW(addPoints(top - 249, 250), std::overflow_error);
+}
+
+} // namespace
