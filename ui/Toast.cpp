@@ -9,12 +9,14 @@
 #include "platform/ui/Text.h"
 #include "player/CrossSceneClass.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
 constexpr int FONT_SIZE = 26;
-constexpr int BAND_LIFT = 100; // the band's centre sits this far above its own height
+constexpr int BAND_LIFT = 100;  // the band's centre sits this far above its own height
+constexpr int TEXT_MARGIN = 16; // keeps wrapped lines off the screen edges
 const engine::Color BAND_GREY{0.5f, 0.5f, 0.5f, 1.0f};
 
 } // namespace
@@ -76,5 +78,7 @@ void Toast::SetText(engine::Scene& scene, const std::string& message) {
     text.fontSize = FONT_SIZE;
     text.color = engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
     text.alignment = engine::TextAnchor::MiddleCenter;
+    // The box is twice the screen's width; wrap at the screen's so no words fall off its edges.
+    text.maxLineWidth = std::max(1, cWidth - 2 * TEXT_MARGIN);
     l = label.ref();
 }

@@ -205,7 +205,8 @@ void Renderer::drawUi(const Scene& scene, Resources& resources) {
         if (auto* text = const_cast<SceneObject&>(o).getComponent<Text>();
             text != nullptr && text->enabled) {
             const float scale = q.size.x / std::max(0.01f, r->size().x);
-            const auto glyphs = text->glyphs(resources, static_cast<int>(r->size().x));
+            const auto glyphs =
+                text->glyphs(resources, text->lineWidth(static_cast<int>(r->size().x)));
             if (glyphs) {
                 const float gw = static_cast<float>(glyphs->width()) * scale;
                 const float gh = static_cast<float>(glyphs->height()) * scale;
@@ -234,7 +235,8 @@ void Renderer::drawUi(const Scene& scene, Resources& resources) {
                 const RectTransform* lr = label->rectTransform();
                 if (t != nullptr && lr != nullptr) {
                     const Quad lq = quadOf(*lr);
-                    const auto g = t->glyphs(resources, static_cast<int>(lr->size().x));
+                    const auto g =
+                        t->glyphs(resources, t->lineWidth(static_cast<int>(lr->size().x)));
                     const float textWidth = g ? static_cast<float>(g->width()) : 0.0f;
                     const int column = static_cast<int>(t->alignment) % 3;
                     const float left = lq.center.x - lq.size.x * 0.5f;

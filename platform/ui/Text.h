@@ -41,6 +41,13 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
+    // Lines wrap at this width when it is narrower than the box (0: the box's width). Lets a
+    // label whose box reaches past the screen still show its whole message.
+    int maxLineWidth = 0;
+    // The width lines wrap at for a box of `boxWidth`.
+    int lineWidth(int boxWidth) const {
+        return maxLineWidth > 0 && maxLineWidth < boxWidth ? maxLineWidth : boxWidth;
+    }
 
     // The glyph picture for the current settings, white on clear (the renderer tints it), or
     // null for empty text or a font that cannot be loaded.
