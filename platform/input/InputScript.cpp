@@ -67,15 +67,7 @@ std::string restOf(std::string_view line, std::string_view keyword) {
 
 Rect screenBoundsOf(SceneObject& o, const Camera* camera) {
     if (const RectTransform* r = o.rectTransform()) {
-        const auto c = r->worldCorners();
-        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-        for (const Vec2& p : c) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        return {minX, minY, maxX - minX, maxY - minY};
+        return r->worldBounds();
     }
     if (camera == nullptr) {
         return {};

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -41,6 +42,18 @@ std::array<Vec2, 4> RectTransform::worldCorners() const {
     const Rect r = rect();
     return {m.apply({r.x, r.y}), m.apply({r.x, r.y + r.height}),
             m.apply({r.x + r.width, r.y + r.height}), m.apply({r.x + r.width, r.y})};
+}
+
+Rect RectTransform::worldBounds() const {
+    const auto c = worldCorners();
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (const Vec2& p : c) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 bool RectTransform::containsWorldPoint(Vec2 p) const {

@@ -31,6 +31,8 @@ public:
     // Corners in world (for screen canvases: screen pixel) space: bottom-left, top-left,
     // top-right, bottom-right.
     std::array<Vec2, 4> worldCorners() const;
+    // The axis-aligned box around the corners.
+    Rect worldBounds() const;
     // Whether a world point lies inside the (possibly scaled or turned) rectangle.
     bool containsWorldPoint(Vec2 p) const;
 

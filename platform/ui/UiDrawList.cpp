@@ -10,18 +10,6 @@
 namespace engine {
 namespace {
 
-Rect boundsOf(const RectTransform& r) {
-    const auto c = r.worldCorners();
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (const Vec2& p : c) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
 Rect intersect(Rect a, Rect b) {
     const float x0 = std::max(a.x, b.x);
     const float y0 = std::max(a.y, b.y);
@@ -36,7 +24,7 @@ void walk(SceneObject& o, std::optional<Rect> clip, std::vector<UiDrawItem>& out
     }
     out.push_back({&o, clip});
     if (o.getComponent<RectMask2D>() != nullptr && o.rectTransform() != nullptr) {
-        const Rect mine = boundsOf(*o.rectTransform());
+        const Rect mine = o.rectTransform()->worldBounds();
         clip = clip ? intersect(*clip, mine) : mine;
     }
     for (SceneObject* child : o.transform().children()) {

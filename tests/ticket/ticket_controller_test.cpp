@@ -192,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WinCase{"MillionLottery", MILLION_BONUS, 0, 50,
                               "You won QX points while playing - Million Game"},
                       WinCase{"HalfMillionLottery", HALF_MILLION_WIN, 30, 0,
-                              "You won QX points while playing - HalfMillion Game"}));
+                              "You won QX points while playing - HalfMillion Game"}),
+    [](const ::testing::TestParamInfo<WinCase>& info) {
+        return std::string(info.param.scene) + "Main" + std::to_string(info.param.main) + "Bonus" +
+               std::to_string(info.param.bonus);
+    });
 
 TEST(TicketSettlement, CheckWinDoesNothingUntilTheDrawHasFinished) {
     TicketSceneRun run("MillionLottery", MILLION_BOTH, 100);
