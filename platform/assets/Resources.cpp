@@ -38,18 +38,18 @@ AnimatedProperty propertyNamed(const std::string& name, const std::string& file)
 
 // Length of a WAV file in seconds, read without the mixer so it is known with audio closed.
 std::optional<double> wavLength(const std::filesystem::path& file) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(file.string().c_str(), &wavFormat, &buffer, &length) == nullptr) {
         return std::nullopt;
     }
     SDL_FreeWAV(buffer);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
+    if (frameBytes <= 0 || wavFormat.freq <= 0) {
         return std::nullopt;
     }
-    return static_cast<double>(length) / frameBytes / spec.freq;
+    return static_cast<double>(length) / frameBytes / wavFormat.freq;
 }
 
 } // namespace
