@@ -56,14 +56,21 @@ bool isNumber(const std::string& w) {
     return ec == std::errc{} && ptr == w.data() + w.size();
 }
 
-std::string restOf(std::string_view line, std::string_view keyword) {
+// The line after its keyword; names and paths lose trailing blanks, typed text keeps them.
+std::string restOf(std::string_view line, std::string_view keyword, bool keepTrailing = false) {
     const auto at = line.find(keyword);
     std::string_view rest = line.substr(at + keyword.size());
     if (!rest.empty() && rest.front() == ' ') {
         rest.remove_prefix(1);
     }
+    while (!keepTrailing && !rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) {
+        rest.remove_suffix(1);
+    }
     return std::string(rest);
 }
+
+// One command never holds the game longer than this.
+constexpr float LONGEST_WAIT_SECONDS = 3600.0f;
 
 Rect screenBoundsOf(SceneObject& o, const Camera* camera) {
     if (const RectTransform* r = o.rectTransform()) {
@@ -131,7 +138,7 @@ std::vector<InputCommand> parseInputScript(std::string_view text) {
             c.target = restOf(line, k);
         } else if (k == "type" && w.size() >= 2) {
             c.kind = InputCommand::Kind::Type;
-            c.target = restOf(line, k);
+            c.target = restOf(line, k, true);
         } else if (k == "key" && w.size() == 2 &&
                    (w[1] == "backspace" || w[1] == "return" || w[1] == "escape")) {
             c.kind = InputCommand::Kind::Key;
@@ -146,6 +153,10 @@ std::vector<InputCommand> parseInputScript(std::string_view text) {
         }
         if (c.seconds < 0.0f || c.count < 0) {
             throw bad("a negative duration");
+        }
+        if (c.seconds > LONGEST_WAIT_SECONDS ||
+            c.count > static_cast<int>(LONGEST_WAIT_SECONDS * 60.0f)) {
+            throw bad("waits longer than an hour");
         }
         commands.push_back(std::move(c));
     }

@@ -27,14 +27,14 @@ TEST(InputScriptParseTest, ReadsEveryCommandOfTheLanguage) {
                                                    "\n"
                                                    "wait 1.5\n"
                                                    "frames 10\n"
-                                                   "tap ButtonPress\n"
+                                                   "tap ButtonPress \t\n"
                                                    "tap Canvas/Panel/Close\n"
                                                    "tap 270 740\n"
                                                    "rightclick Cell\n"
                                                    "rightclick 10 20\n"
                                                    "drag 10 20 30 40 0.5\n"
                                                    "scratch Amount*\n"
-                                                   "type Bob Smith\n"
+                                                   "type Bob Smith \n"
                                                    "key backspace\r\n"
                                                    "  screenshot /tmp/shot one.png\n"
                                                    "quit");
@@ -54,7 +54,7 @@ TEST(InputScriptParseTest, ReadsEveryCommandOfTheLanguage) {
         {K::RightTapPoint, 9, ""},
         {K::Drag, 10, ""},
         {K::Scratch, 11, "Amount*"},
-        {K::Type, 12, "Bob Smith"},
+        {K::Type, 12, "Bob Smith "}, // typed text keeps its blanks, names lose them
         {K::Key, 13, "backspace"},
         {K::Screenshot, 14, "/tmp/shot one.png"},
         {K::Quit, 15, ""},
@@ -86,6 +86,8 @@ TEST(InputScriptParseTest, BadLinesAreErrorsNamingTheirLine) {
         {"frames -3", "line 1"},
         {"frames 2.5", "line 1"},
         {"frames 99999999999", "line 1"},
+        {"wait 1e12", "line 1"},
+        {"frames 216001", "line 1"},
         {"frames ten", "line 1"},
         {"tap", "line 1"},
         {"drag 1 2 3 4", "line 1"},
