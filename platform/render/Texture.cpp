@@ -8,7 +8,8 @@ namespace engine {
 namespace {
 
 std::uint8_t toByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    // Rounds half up; cheaper than lround, and the brush writes hundreds of pixels a frame.
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 } // namespace
