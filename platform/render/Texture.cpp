@@ -9,7 +9,10 @@ namespace {
 
 std::uint8_t toByte(float v) {
     // Rounds half up; cheaper than lround, and the brush writes hundreds of pixels a frame.
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    if (!(v > 0.0f)) {
+        return 0; // also NaN
+    }
+    return v >= 1.0f ? 255 : static_cast<std::uint8_t>(v * 255.0f + 0.5f);
 }
 
 } // namespace
