@@ -123,7 +123,10 @@ int runApp(const AppOptions& options) {
 
         auto social =
             std::make_shared<engine::LocalSocialNetwork>(engine.device().persistentDataPath());
-        auto ads = std::make_shared<engine::LocalAdvertising>(engine.device().persistentDataPath());
+        engine::LocalAdvertisingOptions adOptions;
+        adOptions.bannerAvailable = !options.noBanner;
+        auto ads = std::make_shared<engine::LocalAdvertising>(engine.device().persistentDataPath(),
+                                                              adOptions);
         engine.setSocialNetwork(social);
         engine.setAdvertising(ads);
         engine.setServicePoll([social, ads] {

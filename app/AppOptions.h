@@ -14,6 +14,7 @@ struct AppOptions {
     std::string clock; // "yyyy/MM/dd HH:mm:ss": a fixed start for the local clock
     std::string statsFile;
     std::string logFile;
-    std::string scene;  // start in this scene instead of scene 0
-    long maxFrames = 0; // 0: no limit
+    std::string scene;     // start in this scene instead of scene 0
+    long maxFrames = 0;    // 0: no limit
+    bool noBanner = false; // the advertising package has no banner to offer
 };

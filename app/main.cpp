@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     cli.add_option("--log", options.logFile, "Also write the debug log to this file");
     cli.add_option("--scene", options.scene, "Start in this scene instead of scene 0");
     cli.add_option("--frames", options.maxFrames, "Stop after this many frames");
+    cli.add_flag("--no-banner", options.noBanner, "The advertising package offers no banner");
     CLI11_PARSE(cli, argc, argv);
     if (seedOption->count() > 0) {
         options.seed = seed;
