@@ -1,0 +1,86 @@
+#pragma once
+// The real game binary, headless, on a work folder of its own: a data folder, an input script
+// and a log. Runs are plain child processes, so what the player store and the screenshots hold
+// afterwards is what a player's run leaves behind.
+
+#include "support/TempDir.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+
+namespace apptest {
+
+// The clock every run starts from, so dates in the store are known.
+inline constexpr std::string_view START_CLOCK = "2026/12/23 10:00:00";
+inline constexpr std::string_view START_DATE = "2026/12/23";
+
+// One argument for /bin/sh, whatever characters it holds.
+inline std::string shellQuoted(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+// Where tests keep screenshots worth a look after the run: beside the binary in the build
+// folder, never in the source tree.
+inline std::filesystem::path keptScreenshotsDir() {
+    const auto dir = std::filesystem::path(SCRATCH_BINARY).parent_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class HeadlessGame {
+public:
+    struct Options {
+        std::optional<std::uint64_t> seed;
+        std::string scene; // empty: scene 0, the home scene
+    };
+
+    // Runs the input script to its end; returns the binary's exit code (3: a tap or scratch
+    // target was missing), -1 when it did not exit normally.
+    int run(std::string_view script, const Options& options = {}) const {
+        work_.write("script.txt", script);
+        std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                              "ASAN_OPTIONS=detect_leaks=0 " +
+                              shellQuoted(SCRATCH_BINARY) + " --headless --data-dir " +
+                              shellQuoted(dataDir().string()) + " --input " +
+                              shellQuoted((work_ / "script.txt").string()) + " --log " +
+                              shellQuoted(logFile().string()) + " --clock " +
+                              shellQuoted(START_CLOCK);
+        if (options.seed) {
+            command += " --seed " + std::to_string(*options.seed);
+        }
+        if (!options.scene.empty()) {
+            command += " --scene " + shellQuoted(options.scene);
+        }
+        command += " > " + shellQuoted((work_ / "output.txt").string()) + " 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::filesystem::path dataDir() const { return work_ / "data"; }
+    std::filesystem::path dbFile() const { return dataDir() / "scratch.db"; }
+    std::filesystem::path logFile() const { return work_ / "log.txt"; }
+    // A file in the work folder, gone with it (screenshots that need no keeping).
+    std::filesystem::path file(std::string_view name) const { return work_ / name; }
+
+    // The debug log and what the binary printed, for failure messages.
+    std::string log() const { return work_.read("log.txt"); }
+    std::string output() const { return work_.read("output.txt"); }
+
+private:
+    enginetest::TempDir work_;
+};
+
+} // namespace apptest
