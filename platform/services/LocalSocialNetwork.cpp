@@ -54,6 +54,50 @@ template <class Record> void keepNewest(std::vector<Record>& records, std::size_
     }
 }
 
+template <class Result, class Callback>
+CallbackQueue::Delivery deliveryOf(const Callback& onResult, Result result) {
+    if (!onResult) {
+        return {};
+    }
+    return [onResult, result = std::move(result)] { onResult(result); };
+}
+
+template <class Result> Result cancelled() {
+    Result result;
+    result.cancelled = true;
+    return result;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+LocalPost feedPost(const FeedShareParams& params) {
+    return {"",
+            "feed",
+            params.toId,
+            params.link,
+            params.linkName,
+            params.linkCaption,
+            params.linkDescription,
+            params.picture};
+}
+
+LocalPost linkPost(const ShareLinkParams& params) {
+    return {"",
+            "link",
+            "",
+            params.contentUrl,
+            params.contentTitle,
+            "",
+            params.contentDescription,
+            params.photoUrl};
+}
+
 } // namespace
 
 LocalSocialNetwork::LocalSocialNetwork(const std::filesystem::path& dataFolder,
@@ -168,7 +212,8 @@ void LocalSocialNetwork::save() {
     file_.save(stateDocument());
 }
 
-void LocalSocialNetwork::init(InitCallback onInitComplete, HideCallback) {
+void LocalSocialNetwork::init(InitCallback onInitComplete, HideCallback onHide) {
+    onHide_ = std::move(onHide);
     queue_.post([this, onInitComplete = std::move(onInitComplete)]() -> CallbackQueue::Delivery {
         if (!initialized_) {
             initialized_ = true;
@@ -176,6 +221,80 @@ void LocalSocialNetwork::init(InitCallback onInitComplete, HideCallback) {
         }
         return onInitComplete;
     });
+}
+
+void LocalSocialNetwork::poll() {
+    if (host_) {
+        try {
+            host_->poll();
+        } catch (const std::exception& e) {
+            Log::error(LOG_PREFIX + "the dialogs failed: " + e.what());
+        }
+    }
+    queue_.deliver();
+}
+
+void LocalSocialNetwork::showGame(bool shown) const {
+    if (!onHide_) {
+        return;
+    }
+    try {
+        onHide_(shown);
+    } catch (const std::exception& e) {
+        Log::error(LOG_PREFIX + "hide callback failed: " + e.what());
+    } catch (...) {
+        Log::error(LOG_PREFIX + "hide callback failed with an unknown exception");
+    }
+}
+
+void LocalSocialNetwork::openDialog(std::function<void()> open) {
+    if (dialogOpen_) {
+        waitingDialogs_.push_back(std::move(open));
+        return;
+    }
+    dialogOpen_ = true;
+    showGame(false);
+    open();
+}
+
+void LocalSocialNetwork::dialogClosed() {
+    dialogOpen_ = false;
+    showGame(true);
+    if (!waitingDialogs_.empty()) {
+        std::function<void()> next = std::move(waitingDialogs_.front());
+        waitingDialogs_.pop_front();
+        openDialog(std::move(next));
+    }
+}
+
+template <class Answer>
+void LocalSocialNetwork::askHost(
+    std::function<void(SocialDialogHost&, std::function<void(Answer)>)> ask,
+    std::function<CallbackQueue::Delivery(Answer)> settle, Answer cancelled) {
+    openDialog(
+        [this, ask = std::move(ask), settle = std::move(settle), cancelled = std::move(cancelled)] {
+            const std::weak_ptr<bool> alive = alive_;
+            const auto answered = std::make_shared<bool>(false);
+            const std::function<void(Answer)> answer = [this, alive, answered, settle](Answer a) {
+                if (alive.expired() || *answered) {
+                    return;
+                }
+                *answered = true;
+                queue_.post([this, settle, a = std::move(a)]() -> CallbackQueue::Delivery {
+                    dialogClosed();
+                    return settle(a);
+                });
+            };
+            try {
+                if (!host_) {
+                    throw std::logic_error("no dialog host");
+                }
+                ask(*host_, answer);
+            } catch (const std::exception& e) {
+                Log::error(LOG_PREFIX + "a dialog could not be shown: " + e.what());
+                answer(cancelled);
+            }
+        });
 }
 
 void LocalSocialNetwork::activateApp() {
@@ -197,19 +316,36 @@ void LocalSocialNetwork::logInWithReadPermissions(std::vector<std::string> permi
                                                   LoginCallback onResult) {
     queue_.post([this, permissions = std::move(permissions),
                  onResult = std::move(onResult)]() -> CallbackQueue::Delivery {
-        LoginResult result = completeLogin(permissions);
-        if (!onResult) {
-            return {};
+        if (!host_ || !initialized_ || loggedIn_) {
+            return deliveryOf(onResult, completeLogin(permissions));
         }
-        return [onResult, result = std::move(result)] { onResult(result); };
+        using Answer = std::optional<std::string>;
+        askHost<Answer>(
+            [this, permissions](SocialDialogHost& host, std::function<void(Answer)> answer) {
+                host.askSignIn({playerName_, permissions}, std::move(answer));
+            },
+            [this, permissions, onResult](Answer name) {
+                if (!name) {
+                    Log::info(LOG_PREFIX + "login cancelled");
+                    return deliveryOf(onResult, cancelled<LoginResult>());
+                }
+                return deliveryOf(onResult, completeLogin(permissions, *name));
+            },
+            std::nullopt);
+        return {};
     });
 }
 
-LoginResult LocalSocialNetwork::completeLogin(const std::vector<std::string>& permissions) {
+LoginResult LocalSocialNetwork::completeLogin(const std::vector<std::string>& permissions,
+                                              const std::string& name) {
     LoginResult result;
     if (!initialized_) {
         result.error = "The social network is not initialised";
         return result;
+    }
+    // A blank name keeps the one the player had.
+    if (const std::string chosen = trimmed(name); !chosen.empty()) {
+        playerName_ = chosen;
     }
     if (!loggedIn_) {
         loggedIn_ = true;
@@ -242,23 +378,51 @@ void LocalSocialNetwork::logOut() {
 void LocalSocialNetwork::appRequest(AppRequestParams params, AppRequestCallback onResult) {
     queue_.post([this, params = std::move(params),
                  onResult = std::move(onResult)]() -> CallbackQueue::Delivery {
-        AppRequestResult result = completeAppRequest(params);
-        if (!onResult) {
-            return {};
+        if (!host_) {
+            return deliveryOf(onResult, completeAppRequest(params));
         }
-        return [onResult, result = std::move(result)] { onResult(result); };
+        AppRequestResult refused;
+        refused.error = refusal();
+        std::vector<std::string> candidates;
+        if (refused.error.empty()) {
+            candidates = recipients(params, refused.error);
+        }
+        if (!refused.error.empty()) {
+            return deliveryOf(onResult, refused);
+        }
+        FriendPickRequest request{params.title, params.message, {}, {}, params.maxRecipients};
+        for (const auto& f : friends_) {
+            if (contains(candidates, f.id)) {
+                request.friends.push_back(f);
+            }
+        }
+        for (const auto& id : params.to) {
+            if (contains(candidates, id) && !contains(request.preselected, id)) {
+                request.preselected.push_back(id);
+            }
+        }
+        using Answer = std::optional<std::vector<std::string>>;
+        askHost<Answer>(
+            [request](SocialDialogHost& host, std::function<void(Answer)> answer) {
+                host.askFriends(request, std::move(answer));
+            },
+            [this, params, onResult](Answer picked) {
+                if (!picked) {
+                    Log::info(LOG_PREFIX + "invitation cancelled");
+                    return deliveryOf(onResult, cancelled<AppRequestResult>());
+                }
+                return deliveryOf(onResult, completePickedInvitation(params, *picked));
+            },
+            std::nullopt);
+        return {};
     });
 }
 
-AppRequestResult LocalSocialNetwork::completeAppRequest(const AppRequestParams& params) {
-    AppRequestResult result;
-    result.error = refusal();
-    if (!result.error.empty()) {
-        return result;
-    }
+std::vector<std::string> LocalSocialNetwork::recipients(const AppRequestParams& params,
+                                                        std::string& error) const {
     if (params.maxRecipients && *params.maxRecipients < 1) {
-        result.error = "The maximum number of recipients must be at least 1";
-        return result;
+        error = "The maximum number of recipients must be at least 1";
+        return {};
     }
     std::vector<std::string> chosen;
     if (params.to.empty()) {
@@ -270,8 +434,8 @@ AppRequestResult LocalSocialNetwork::completeAppRequest(const AppRequestParams& 
             const bool known = std::any_of(friends_.begin(), friends_.end(),
                                            [&](const LocalFriend& f) { return f.id == id; });
             if (!known) {
-                result.error = "Not a friend of the player: " + id;
-                return result;
+                error = "Not a friend of the player: " + id;
+                return {};
             }
             if (!contains(chosen, id)) {
                 chosen.push_back(id);
@@ -279,14 +443,52 @@ AppRequestResult LocalSocialNetwork::completeAppRequest(const AppRequestParams& 
         }
     }
     std::erase_if(chosen, [&](const std::string& id) { return contains(params.excludeIds, id); });
+    if (chosen.empty()) {
+        error = "There are no friends to invite";
+    }
+    return chosen;
+}
+
+AppRequestResult LocalSocialNetwork::completeAppRequest(const AppRequestParams& params) {
+    AppRequestResult result;
+    result.error = refusal();
+    if (!result.error.empty()) {
+        return result;
+    }
+    std::vector<std::string> chosen = recipients(params, result.error);
+    if (!result.error.empty()) {
+        return result;
+    }
+    return recordInvitation(params, std::move(chosen));
+}
+
+AppRequestResult
+LocalSocialNetwork::completePickedInvitation(const AppRequestParams& params,
+                                             const std::vector<std::string>& picked) {
+    AppRequestResult result;
+    result.error = refusal();
+    if (!result.error.empty()) {
+        return result;
+    }
+    std::vector<std::string> chosen = recipients(params, result.error);
+    if (!result.error.empty()) {
+        return result;
+    }
+    // Only friends the dialog offered count, in the list's order and once each.
+    std::erase_if(chosen, [&](const std::string& id) { return !contains(picked, id); });
+    if (chosen.empty()) {
+        Log::info(LOG_PREFIX + "invitation sent to nobody");
+        return cancelled<AppRequestResult>();
+    }
+    return recordInvitation(params, std::move(chosen));
+}
+
+AppRequestResult LocalSocialNetwork::recordInvitation(const AppRequestParams& params,
+                                                      std::vector<std::string> chosen) {
     if (params.maxRecipients && chosen.size() > static_cast<std::size_t>(*params.maxRecipients)) {
         chosen.resize(static_cast<std::size_t>(*params.maxRecipients));
     }
-    if (chosen.empty()) {
-        result.error = "There are no friends to invite";
-        return result;
-    }
-
+    AppRequestResult result;
     const std::string requestId = "request-" + std::to_string(nextRequest_++);
     std::string joined;
     for (const auto& id : chosen) {
@@ -310,37 +512,54 @@ std::string LocalSocialNetwork::completePost(LocalPost post) {
     return id;
 }
 
-void LocalSocialNetwork::feedShare(FeedShareParams params, FeedShareCallback onResult) {
-    queue_.post([this, params = std::move(params),
+// A post that the player confirms (or not) in a dialog when there is a host, else at once.
+template <class Result, class Callback>
+void LocalSocialNetwork::confirmPost(LocalPost post, ConfirmRequest request, Callback onResult) {
+    queue_.post([this, post = std::move(post), request = std::move(request),
                  onResult = std::move(onResult)]() -> CallbackQueue::Delivery {
-        FeedShareResult result;
+        Result result;
         result.error = refusal();
-        if (result.error.empty()) {
-            result.postId =
-                completePost({"", "feed", params.toId, params.link, params.linkName,
-                              params.linkCaption, params.linkDescription, params.picture});
+        if (!result.error.empty() || !host_) {
+            if (result.error.empty()) {
+                result.postId = completePost(post);
+            }
+            return deliveryOf(onResult, result);
         }
-        if (!onResult) {
-            return {};
-        }
-        return [onResult, result = std::move(result)] { onResult(result); };
+        askHost<bool>(
+            [request](SocialDialogHost& host, std::function<void(bool)> answer) {
+                host.askConfirm(request, std::move(answer));
+            },
+            [this, post, onResult](bool confirmed) {
+                if (!confirmed) {
+                    Log::info(LOG_PREFIX + "post cancelled");
+                    return deliveryOf(onResult, cancelled<Result>());
+                }
+                Result posted;
+                posted.error = refusal();
+                if (posted.error.empty()) {
+                    posted.postId = completePost(post);
+                }
+                return deliveryOf(onResult, posted);
+            },
+            false);
+        return {};
     });
 }
 
+void LocalSocialNetwork::feedShare(FeedShareParams params, FeedShareCallback onResult) {
+    ConfirmRequest request{"Post to your wall",
+                           params.linkName.empty() ? "Post this link to your wall?"
+                                                   : params.linkName,
+                           params.link, "Post"};
+    confirmPost<FeedShareResult>(feedPost(params), std::move(request), std::move(onResult));
+}
+
 void LocalSocialNetwork::shareLink(ShareLinkParams params, ShareLinkCallback onResult) {
-    queue_.post([this, params = std::move(params),
-                 onResult = std::move(onResult)]() -> CallbackQueue::Delivery {
-        ShareLinkResult result;
-        result.error = refusal();
-        if (result.error.empty()) {
-            result.postId = completePost({"", "link", "", params.contentUrl, params.contentTitle,
-                                          "", params.contentDescription, params.photoUrl});
-        }
-        if (!onResult) {
-            return {};
-        }
-        return [onResult, result = std::move(result)] { onResult(result); };
-    });
+    ConfirmRequest request{"Share a link",
+                           params.contentTitle.empty() ? "Share this link with your friends?"
+                                                       : params.contentTitle,
+                           params.contentUrl, "Share"};
+    confirmPost<ShareLinkResult>(linkPost(params), std::move(request), std::move(onResult));
 }
 
 } // namespace engine

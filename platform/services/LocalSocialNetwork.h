@@ -1,24 +1,26 @@
 #pragma once
 // Our own stand-in for the social network's SDK on a desktop: a local player signs in, invites
-// friends from a short list and posts to a local wall. Every request succeeds when it can and
-// answers at the next poll, as the SDK's dialogs would. The login, the friend list, the
-// invitations and the posts are kept in "socialnetwork.json" in the data folder.
+// friends from a short list and posts to a local wall. With a dialog host, sign-in, invitations
+// and posts wait for the player's choice in the host's dialogs, one at a time, and the game is
+// hidden while a dialog covers it; without one, every request succeeds when it can. Either way
+// results arrive at a poll. The login, the friend list, the invitations and the posts are kept
+// in "socialnetwork.json" in the data folder.
 
 #include "platform/services/CallbackQueue.h"
 #include "platform/services/JsonStateFile.h"
+#include "platform/services/LocalFriend.h"
+#include "platform/services/SocialDialogHost.h"
 #include "platform/services/SocialNetwork.h"
 
 #include <cstddef>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
-
-struct LocalFriend {
-    std::string id; // never contains a comma: invitations join the ids with commas
-    std::string name;
-};
 
 struct LocalInvitation {
     std::string requestId;
@@ -61,7 +63,10 @@ public:
     explicit LocalSocialNetwork(const std::filesystem::path& dataFolder,
                                 LocalSocialNetworkOptions options = {});
 
-    // The local service draws no screens over the game, so it never calls the hide callback.
+    // Sign-in, invitations and posts settled from now on wait for the host's dialogs; null: none.
+    void setDialogHost(std::shared_ptr<SocialDialogHost> host) { host_ = std::move(host); }
+
+    // `onHide` hears false when a dialog opens and true when it closes.
     void init(InitCallback onInitComplete, HideCallback onHide) override;
     bool isInitialized() const override { return initialized_; }
     void activateApp() override;
@@ -71,11 +76,12 @@ public:
                                   LoginCallback onResult) override;
     void logOut() override;
     // Invites `params.to`, or every friend on the list when it is empty, less `excludeIds`, at
-    // most `maxRecipients`.
+    // most `maxRecipients`. A dialog lists those friends (ticking `params.to`) and invites the
+    // ones the player picks.
     void appRequest(AppRequestParams params, AppRequestCallback onResult) override;
     void feedShare(FeedShareParams params, FeedShareCallback onResult) override;
     void shareLink(ShareLinkParams params, ShareLinkCallback onResult) override;
-    void poll() override { queue_.deliver(); }
+    void poll() override;
     void discardPendingCallbacks() override { queue_.discardDeliveries(); }
 
     // What the service holds, for its dialogs and for tests.
@@ -93,14 +99,40 @@ private:
     nlohmann::json stateDocument() const;
     void save();
     std::string refusal() const; // why a request cannot be served now; empty when it can
-    LoginResult completeLogin(const std::vector<std::string>& permissions);
+    LoginResult completeLogin(const std::vector<std::string>& permissions,
+                              const std::string& name = {});
+    // The friends an invitation may go to before the cap; sets `error` when there are none.
+    std::vector<std::string> recipients(const AppRequestParams& params, std::string& error) const;
     AppRequestResult completeAppRequest(const AppRequestParams& params);
+    AppRequestResult completePickedInvitation(const AppRequestParams& params,
+                                              const std::vector<std::string>& picked);
+    AppRequestResult recordInvitation(const AppRequestParams& params,
+                                      std::vector<std::string> chosen);
     std::string completePost(LocalPost post);
+    template <class Result, class Callback>
+    void confirmPost(LocalPost post, ConfirmRequest request, Callback onResult);
+
+    // Dialogs open one at a time; the others wait their turn.
+    void openDialog(std::function<void()> open);
+    void dialogClosed();
+    void showGame(bool shown) const;
+    // Shows a dialog through the host when its turn comes. The player's answer counts once and
+    // is settled into the request's result at the next poll; `cancelled` stands in for an
+    // answer when no dialog can be shown.
+    template <class Answer>
+    void askHost(std::function<void(SocialDialogHost&, std::function<void(Answer)>)> ask,
+                 std::function<CallbackQueue::Delivery(Answer)> settle, Answer cancelled);
 
     LocalSocialNetworkOptions options_;
     JsonStateFile file_;
     CallbackQueue queue_{"Local social network"};
     bool initialized_ = false;
+    HideCallback onHide_;
+    std::shared_ptr<SocialDialogHost> host_;
+    bool dialogOpen_ = false;
+    std::deque<std::function<void()>> waitingDialogs_;
+    // Answers that come after the service is gone find this expired.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     // Kept in the state file.
     bool loggedIn_ = false;
