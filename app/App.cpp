@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/CanvasSocialDialogs.h"
 #include "platform/services/LocalAdvertising.h"
 #include "platform/services/LocalSocialNetwork.h"
 
@@ -123,6 +124,7 @@ int runApp(const AppOptions& options) {
 
         auto social =
             std::make_shared<engine::LocalSocialNetwork>(engine.device().persistentDataPath());
+        social->setDialogHost(std::make_shared<engine::CanvasSocialDialogs>(engine));
         engine::LocalAdvertisingOptions adOptions;
         adOptions.bannerAvailable = !options.noBanner;
         auto ads = std::make_shared<engine::LocalAdvertising>(engine.device().persistentDataPath(),
