@@ -171,7 +171,8 @@ TEST_F(HomeEndToEnd, ConsentPanelFirstThenTheBannerOnTheNextRun) {
 }
 
 TEST_F(HomeEndToEnd, LoggedInPlayerInvitesTwoFriendsAndPostsToTheWall) {
-    // The local social network's friend list, kept in the data folder.
+    // The local social network's friend list, kept in the data folder; its dialogs are answered
+    // as a player would.
     std::ofstream(data.path() / "socialnetwork.json")
         << R"({"friends": [{"id": "f-1", "name": "Alex"}, {"id": "f-2", "name": "Maria"}]})";
     const std::string shot = (work.path() / "social.png").string();
@@ -183,10 +184,18 @@ TEST_F(HomeEndToEnd, LoggedInPlayerInvitesTwoFriendsAndPostsToTheWall) {
                                "tap ButtonGetPoints\n"
                                "tap ButtonFBLogin\n"
                                "frames 3\n"
+                               "tap ButtonDialogConfirm\n"
+                               "frames 3\n"
                                "tap ButtonInvite\n"
+                               "frames 3\n"
+                               "tap Friend1\n"
+                               "tap Friend2\n"
+                               "tap ButtonDialogConfirm\n"
                                "frames 3\n"
                                "tap ButtonGetPoints\n"
                                "tap ButtonShare\n"
+                               "frames 3\n"
+                               "tap ButtonDialogConfirm\n"
                                "frames 3\n"
                                "screenshot " +
                                shot +
