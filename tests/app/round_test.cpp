@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ struct RoundCase {
     int winnings = 0; // main and bonus together; 0 is a lost ticket
     std::string wonInfo;
 };
+
+// Names a case in test output.
+void PrintTo(const RoundCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const std::string MILLION_BOUGHT = "You bought new Scratch Game - Million Game";
 const std::string HALF_MILLION_BOUGHT = "You bought new Scratch Game - HalfMillion Game";

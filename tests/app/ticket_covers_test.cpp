@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct CoverCase {
     std::vector<WorldPoint> cells; // main cell n at index n - 1
     bool hasBonus = false;
 };
+
+// Names a case in test output.
+void PrintTo(const CoverCase& c, std::ostream* out) {
+    *out << c.scene << " seed " << c.seed;
+}
 
 const std::vector<WorldPoint> MILLION_CELLS{{-1.5, 2}, {0, 2}, {1.5, 2},
                                             {-1.5, 0}, {0, 0}, {1.5, 0}};
