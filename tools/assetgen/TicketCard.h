@@ -174,7 +174,8 @@ inline Image ticketBackground(Typesetter& ts, const TicketTheme& th) {
     priceBadge(img, ts, th, {486.0f, 80.0f});
 
     // play area, prize list and, on the Million card, the bonus window
-    const float playBottom = bonusWindow ? 588.0f : 788.0f;
+    // The bottom strip below the prize list stays free for the scene's check button.
+    const float playBottom = bonusWindow ? 588.0f : 766.0f;
     cardWindow(img, th, 30.0f, 212.0f, 533.0f, playBottom);
     securityPrint(img, ts, th, 30.0f, 212.0f, 533.0f, playBottom);
     if (bonusWindow) {
@@ -192,18 +193,18 @@ inline Image ticketBackground(Typesetter& ts, const TicketTheme& th) {
         foot.face = Face::Regular;
         foot.size = 15;
         foot.top = foot.bottom = Rgba{1, 1, 1, 0.85f};
-        drawText(img, ts, "Scratch all cells. Three equal amounts win.", {mid.x, 900.0f}, foot);
-        foot.size = 12;
+        foot.size = 13;
+        drawText(img, ts, "Scratch all cells. Three equal amounts win.", {mid.x, 882.0f}, foot);
+        foot.size = 11;
         foot.top = foot.bottom = Rgba{1, 1, 1, 0.55f};
-        drawText(img, ts, "Played for points only - no cash value", {mid.x, 926.0f}, foot);
-        drawText(img, ts, "No. 0427-118-M", {mid.x, 950.0f}, foot);
+        drawText(img, ts, "Played for points only - no cash value", {mid.x, 899.0f}, foot);
     } else {
-        prizeTable(img, ts, th, amounts, 798.0f, 958.0f, "MATCH 3 AMOUNTS - WIN THAT PRIZE");
+        prizeTable(img, ts, th, amounts, 774.0f, 896.0f, "MATCH 3 AMOUNTS - WIN THAT PRIZE");
         TextStyle foot;
         foot.face = Face::Regular;
         foot.size = 11;
         foot.top = foot.bottom = Rgba{1, 1, 1, 0.6f};
-        drawText(img, ts, "Played for points only - no cash value", {mid.x, 972.0f}, foot);
+        drawText(img, ts, "Played for points only - no cash value", {mid.x, 907.0f}, foot);
     }
 
     // metal trim with a row of pearls, then cut the rounded corners
