@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
 #include "platform/services/SocialDialogParts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -104,6 +105,23 @@ std::string permissionNote(const std::vector<std::string>& permissions) {
     }
     return "The game will receive your " + joined + ".";
 }
+
+// Takes the sign-in's "enter a name" hint away as soon as the field holds a name again.
+class NameHint final : public Script {
+public:
+    explicit NameHint(ComponentRef<InputField> field) : field_(std::move(field)) {}
+    std::string typeName() const override { return "SocialDialogNameHint"; }
+    void update() override {
+        const InputField* f = field_.get();
+        auto* hint = gameObject().getComponent<Text>();
+        if (f != nullptr && hint != nullptr && !trimmed(f->text).empty()) {
+            hint->enabled = false;
+        }
+    }
+
+private:
+    ComponentRef<InputField> field_;
+};
 
 // The invitation dialog's ticks and the objects that show them.
 struct FriendPicks {
@@ -278,6 +296,7 @@ void CanvasSocialDialogs::askSignIn(SignInRequest request, SignInAnswer answer) 
         Text& hint = label(window, "TextDialogHint", band(248.0f, 28.0f, 36.0f),
                            "Enter a name to log in", {19, WARNING_RED});
         hint.enabled = false;
+        hint.gameObject().addComponent<NameHint>(field.gameObject().getComponentRef<InputField>());
         label(window, "TextDialogPermissions", band(284.0f, 56.0f, 44.0f),
               permissionNote(request.permissions), {18, NOTE_LAVENDER});
 

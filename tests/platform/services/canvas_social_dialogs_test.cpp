@@ -116,6 +116,8 @@ TEST_F(CanvasDialogsTest, ABlankNameIsRefusedUntilOneIsTyped) {
 
     ASSERT_TRUE(tap("InputDialogName"));
     blank.fx.type("Bo");
+    blank.fx.frame();
+    EXPECT_FALSE(hint->enabled) << "a name in the field takes the hint away";
     ASSERT_TRUE(tap("ButtonDialogConfirm"));
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, std::optional<std::string>("Bo"));
