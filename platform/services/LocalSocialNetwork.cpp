@@ -271,18 +271,24 @@ template <class Answer>
 void LocalSocialNetwork::askHost(
     std::function<void(SocialDialogHost&, std::function<void(Answer)>)> ask,
     std::function<CallbackQueue::Delivery(Answer)> settle, Answer cancelled) {
+    if (discarding_) {
+        return; // nobody is left to answer to
+    }
     openDialog(
         [this, ask = std::move(ask), settle = std::move(settle), cancelled = std::move(cancelled)] {
             const std::weak_ptr<bool> alive = alive_;
             const auto answered = std::make_shared<bool>(false);
-            const std::function<void(Answer)> answer = [this, alive, answered, settle](Answer a) {
+            const long long asked = discards_;
+            const std::function<void(Answer)> answer = [this, alive, answered, settle,
+                                                        asked](Answer a) {
                 if (alive.expired() || *answered) {
                     return;
                 }
                 *answered = true;
-                queue_.post([this, settle, a = std::move(a)]() -> CallbackQueue::Delivery {
+                queue_.post([this, settle, asked, a = std::move(a)]() -> CallbackQueue::Delivery {
                     dialogClosed();
-                    return settle(a);
+                    CallbackQueue::Delivery delivery = settle(a);
+                    return asked == discards_ ? delivery : CallbackQueue::Delivery();
                 });
             };
             try {
@@ -295,6 +301,14 @@ void LocalSocialNetwork::askHost(
                 answer(cancelled);
             }
         });
+}
+
+void LocalSocialNetwork::discardPendingCallbacks() {
+    ++discards_;
+    waitingDialogs_.clear();
+    discarding_ = true;
+    queue_.discardDeliveries();
+    discarding_ = false;
 }
 
 void LocalSocialNetwork::activateApp() {

@@ -82,7 +82,9 @@ public:
     void feedShare(FeedShareParams params, FeedShareCallback onResult) override;
     void shareLink(ShareLinkParams params, ShareLinkCallback onResult) override;
     void poll() override;
-    void discardPendingCallbacks() override { queue_.discardDeliveries(); }
+    // Also drops the result of a dialog still open; requests that have not shown their dialog
+    // yet end without one, as if cancelled. The game is shown again when that dialog closes.
+    void discardPendingCallbacks() override;
 
     // What the service holds, for its dialogs and for tests.
     const std::string& playerId() const { return playerId_; }
@@ -131,6 +133,8 @@ private:
     std::shared_ptr<SocialDialogHost> host_;
     bool dialogOpen_ = false;
     std::deque<std::function<void()>> waitingDialogs_;
+    bool discarding_ = false;
+    long long discards_ = 0; // a dialog asked before a discard delivers nothing
     // Answers that come after the service is gone find this expired.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 

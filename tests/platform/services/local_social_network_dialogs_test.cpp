@@ -370,6 +370,36 @@ TEST_F(LocalDialogsTest, ADialogWhoseScreenWentAwayEndsCancelledAndShowsTheGame)
     EXPECT_TRUE(service->posts().empty());
 }
 
+TEST_F(LocalDialogsTest, DiscardedCallbacksReachNoDialogNorTheGame) {
+    auto service = start();
+    logIn(*service);
+    int results = 0;
+    service->feedShare({}, [&](const FeedShareResult&) { ++results; });
+    service->appRequest({}, [&](const AppRequestResult&) { ++results; });
+    service->poll();
+    ASSERT_EQ(host->opened, std::vector<std::string>{"confirm"});
+    // The scene that asked ends: the open dialog's result goes nowhere, the waiting one never
+    // shows, and a request not yet settled shows none either.
+    service->shareLink({}, [&](const ShareLinkResult&) { ++results; });
+    service->discardPendingCallbacks();
+    EXPECT_EQ(host->opened, std::vector<std::string>{"confirm"});
+
+    host->confirmAnswer(true);
+    service->poll();
+    service->poll();
+    EXPECT_EQ(results, 0);
+    EXPECT_EQ(host->opened, std::vector<std::string>{"confirm"});
+    EXPECT_EQ(shown, (std::vector<bool>{false, true})) << "the game is shown again";
+    EXPECT_TRUE(service->invitations().empty());
+
+    // Later requests have their dialogs again.
+    service->feedShare({}, [&](const FeedShareResult&) { ++results; });
+    service->poll();
+    host->confirmAnswer(true);
+    service->poll();
+    EXPECT_EQ(results, 1);
+}
+
 TEST_F(LocalDialogsTest, AHostThatCannotShowADialogEndsItCancelled) {
     auto service = start();
     host->throwOnAsk = true;
