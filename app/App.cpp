@@ -124,7 +124,8 @@ int runApp(const AppOptions& options) {
 
         auto social =
             std::make_shared<engine::LocalSocialNetwork>(engine.device().persistentDataPath());
-        social->setDialogHost(std::make_shared<engine::CanvasSocialDialogs>(engine));
+        auto dialogs = std::make_shared<engine::CanvasSocialDialogs>(engine);
+        social->setDialogHost(dialogs);
         engine::LocalAdvertisingOptions adOptions;
         adOptions.bannerAvailable = !options.noBanner;
         auto ads = std::make_shared<engine::LocalAdvertising>(engine.device().persistentDataPath(),
@@ -136,8 +137,12 @@ int runApp(const AppOptions& options) {
             ads->poll();
         });
         engine::Renderer& renderer = backend->renderer();
-        renderer.setOverlay(
-            [&engine, ads](engine::Renderer& r) { drawBanner(r, engine.resources(), *ads); });
+        // The social network's dialogs cover the whole game, the banner included.
+        renderer.setOverlay([&engine, ads, dialogs](engine::Renderer& r) {
+            if (!dialogs->isOpen()) {
+                drawBanner(r, engine.resources(), *ads);
+            }
+        });
 
         engine.scenes().readBuildList();
         const std::string first =
