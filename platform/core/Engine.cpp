@@ -11,6 +11,8 @@
 #include "platform/core/Script.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/SocialNetwork.h"
 #include "platform/ui/EventSystem.h"
 
 #include <stdexcept>
@@ -59,7 +61,17 @@ void Engine::frame(float unscaledDt) {
     runRoutines();
     runAnimations();
     scene().removeDestroyed();
+    const Scene* before = &scene();
     scenes_->applyPendingLoad();
+    if (&scene() != before) {
+        // What the services still owe belongs to the scripts of the scene that just ended.
+        if (social_) {
+            social_->discardPendingCallbacks();
+        }
+        if (advertising_) {
+            advertising_->discardPendingCallbacks();
+        }
+    }
     input_->endFrame();
 }
 
