@@ -14,110 +14,26 @@ source_dir=${2:?usage: round.sh BINARY SOURCE_DIR}
 seed=${ROUND_SEED:-3}
 [[ -x "$binary" ]] || { echo "round test: no binary at $binary" >&2; exit 1; }
 [[ -d "$source_dir/assets" ]] || { echo "round test: no assets in $source_dir" >&2; exit 1; }
-for tool in Xvfb matchbox-window-manager xdotool sqlite3 import; do
-    command -v "$tool" >/dev/null || { echo "round test: $tool is missing" >&2; exit 1; }
-done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/scratch-round-XXXXXX")
-pids=()
-cleanup() {
-    local status=$?
+TEST_NAME=round
+before_cleanup() {
     if [[ -n "${ROUND_TEST_SHOT:-}" && -n "${DISPLAY:-}" ]]; then
         import -window root "$ROUND_TEST_SHOT" 2>/dev/null || true
     fi
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    if [[ $status -ne 0 ]]; then
-        if [[ -f "$work/game.log" ]]; then
-            echo "--- game log ---" >&2
-            tail -n 40 "$work/game.log" >&2 || true
-        fi
-        if [[ -f "$work/data/scratch.db" ]]; then
-            echo "--- store ---" >&2
-            sqlite3 "$work/data/scratch.db" 'select * from settings; select * from log;' >&2 || true
-        fi
+}
+on_failure() {
+    if [[ -f "$work/data/scratch.db" ]]; then
+        echo "--- store ---" >&2
+        sqlite3 "$work/data/scratch.db" 'select * from settings; select * from log;' >&2 || true
     fi
-    rm -rf "$work"
-    exit "$status"
 }
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+# shellcheck source=lib/xsession.sh
+source "$(dirname "$0")/lib/xsession.sh"
+require_tools Xvfb matchbox-window-manager xdotool sqlite3 import
 
-fail() {
-    echo "round test: $*" >&2
-    exit 1
-}
-
-# Runs the check every 0.1 s until it succeeds (true) or `seconds` have passed (false).
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    while ((SECONDS < deadline)); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    "$@"
-}
-
-# The X server picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 800x1100x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-display_ready() { [[ -s "$work/display" ]] && grep -q '[0-9]' "$work/display"; }
-wait_for 20 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(tr -dc '0-9' <"$work/display")"
-export DISPLAY
-
-# A window manager gives the game keyboard focus and a place on the screen.
-matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
-pids+=($!)
-
-export SDL_VIDEODRIVER=x11
-export SDL_AUDIODRIVER=dummy
-"$binary" --data-dir "$work/data" --log "$work/game.log" --seed "$seed" \
-    --clock "2026/12/23 10:00:00" >"$work/game.out" 2>&1 &
-game=$!
-pids+=("$game")
-
-game_running() {
-    kill -0 "$game" 2>/dev/null || fail "the game exited: $(cat "$work/game.out")"
-}
-window=""
-find_window() {
-    game_running
-    window=$(xdotool search --onlyvisible --name 'Scratch' 2>/dev/null | head -n 1) || true
-    [[ -n "$window" ]]
-}
-wait_for 30 find_window || fail "no game window appeared"
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-
-# The window manager may still be placing and sizing the window; wait until it holds still.
-geometry=""
-geometry_settled() {
-    local now
-    now=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null) || return 1
-    [[ -n "$geometry" && "$now" == "$geometry" ]] && return 0
-    geometry=$now
-    return 1
-}
-wait_for 10 geometry_settled || fail "the window never settled"
-# Where the 540x960 content sits in the window: scaled to fit, aspect kept, centred.
-eval "$geometry"
-read -r scale off_x off_y < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
-    s = w / 540 < h / 960 ? w / 540 : h / 960
-    printf "%f %f %f\n", s, (w - 540 * s) / 2, (h - 960 * s) / 2 }')
+start_display
+start_game "$binary" --seed "$seed" --clock "2026/12/23 10:00:00"
 echo "round test: window ${WIDTH}x${HEIGHT}+${X}+${Y}, scale $scale, seed $seed"
-
-# Screen position of a logical point (origin top-left of the content).
-to_screen() {
-    awk -v x="$1" -v y="$2" -v s="$scale" -v ox="$off_x" -v oy="$off_y" -v wx="$X" -v wy="$Y" \
-        'BEGIN { printf "%d %d\n", wx + ox + x * s + 0.5, wy + oy + y * s + 0.5 }'
-}
 
 # A click at a logical point, pressed long enough for a frame or two to see it.
 click() {
