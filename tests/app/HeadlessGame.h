@@ -3,15 +3,14 @@
 // and a log. Runs are plain child processes, so what the player store and the screenshots hold
 // afterwards is what a player's run leaves behind.
 
+#include "support/GameBinary.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
 
 namespace apptest {
 
@@ -19,18 +18,7 @@ namespace apptest {
 inline constexpr std::string_view START_CLOCK = "2026/12/23 10:00:00";
 inline constexpr std::string_view START_DATE = "2026/12/23";
 
-// One argument for /bin/sh, whatever characters it holds.
-inline std::string shellQuoted(std::string_view text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
+using enginetest::shellQuoted;
 
 // Where tests keep screenshots worth a look after the run: beside the binary in the build
 // folder, never in the source tree.
@@ -51,24 +39,16 @@ public:
     // target was missing), -1 when it did not exit normally.
     int run(std::string_view script, const Options& options = {}) const {
         work_.write("script.txt", script);
-        std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                              "ASAN_OPTIONS=detect_leaks=0 " +
-                              shellQuoted(SCRATCH_BINARY) + " --headless --data-dir " +
-                              shellQuoted(dataDir().string()) + " --input " +
-                              shellQuoted((work_ / "script.txt").string()) + " --log " +
-                              shellQuoted(logFile().string()) + " --clock " +
-                              shellQuoted(START_CLOCK);
-        if (options.seed) {
-            command += " --seed " + std::to_string(*options.seed);
-        }
-        if (!options.scene.empty()) {
-            command += " --scene " + shellQuoted(options.scene);
-        }
-        command += " > " + shellQuoted((work_ / "output.txt").string()) + " 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        enginetest::GameRun game;
+        game.dataDir = dataDir();
+        game.script = work_ / "script.txt";
+        game.log = logFile();
+        game.output = work_ / "output.txt";
+        game.clock = std::string(START_CLOCK);
+        game.seed = options.seed;
+        game.scene = options.scene;
+        return enginetest::runGame(game);
     }
-
     std::filesystem::path dataDir() const { return work_ / "data"; }
     std::filesystem::path dbFile() const { return dataDir() / "scratch.db"; }
     std::filesystem::path logFile() const { return work_ / "log.txt"; }

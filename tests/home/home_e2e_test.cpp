@@ -7,6 +7,8 @@
 #include "player/StoreInspection.h"
 #include "player/TempFolder.h"
 
+#include "support/GameBinary.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,15 +25,13 @@ protected:
     void SetUp() override { engine::Log::setSdlOutput(false); }
 
     int run(const std::string& script, const std::string& extra = "") {
-        const std::filesystem::path scriptFile = work.path() / "script.txt";
-        std::ofstream(scriptFile) << script;
-        const std::string command =
-            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
-            std::string(SCRATCH_BINARY) + "' --headless --data-dir '" + data.str() + "' --input '" +
-            scriptFile.string() + "' --log '" + logFile().string() +
-            "' --clock '2026/12/23 10:00:00' " + extra + " > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ofstream(work.path() / "script.txt") << script;
+        enginetest::GameRun game;
+        game.dataDir = data.path();
+        game.script = work.path() / "script.txt";
+        game.log = logFile();
+        game.extraArguments = extra;
+        return enginetest::runGame(game);
     }
     std::filesystem::path logFile() const { return work.path() / "log.txt"; }
     std::string logText() const { return readBytes(logFile()); }
