@@ -4,7 +4,7 @@
 
 #include "app/HeadlessGame.h"
 
-#include "player/StoreInspection.h"
+#include "player/StoreQueries.h"
 #include "support/PngImage.h"
 
 #include <gmock/gmock.h>

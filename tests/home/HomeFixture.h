@@ -17,7 +17,7 @@
 #include "platform/ui/Text.h"
 #include "player/CrossSceneClass.h"
 #include "player/Database.h"
-#include "player/StoreInspection.h"
+#include "player/StoreQueries.h"
 #include "player/TempFolder.h"
 
 #include <gtest/gtest.h>

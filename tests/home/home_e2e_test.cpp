@@ -4,7 +4,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
-#include "player/StoreInspection.h"
+#include "player/StoreQueries.h"
 #include "player/TempFolder.h"
 
 #include "support/GameBinary.h"

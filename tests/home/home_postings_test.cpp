@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "player/StoreError.h"
-#include "player/StoreInspection.h"
+#include "player/StoreQueries.h"
 #include "player/TempFolder.h"
 
 #include <gtest/gtest.h>

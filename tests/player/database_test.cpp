@@ -1,6 +1,6 @@
 #include "player/Database.h"
 
-#include "StoreInspection.h"
+#include "StoreQueries.h"
 #include "TempFolder.h"
 #include "platform/core/Log.h"
 #include "player/StoreError.h"
