@@ -34,11 +34,7 @@ protected:
         return enginetest::runGame(game);
     }
     std::filesystem::path logFile() const { return work.path() / "log.txt"; }
-    std::string logText() const { return readBytes(logFile()); }
-    static std::string readBytes(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string logText() const { return enginetest::readWholeFile(logFile()); }
 
     // Pixels of a label's box that are drawn in (about) the label's colour.
     static int pixelsLike(const engine::Texture& shot, engine::Rect box, engine::Color colour) {
@@ -231,7 +227,7 @@ TEST_F(HomeEndToEnd, CorruptStoreIsLoggedLeftAloneAndTheGameRunsOn) {
     EXPECT_NE(logText().find("MainGameController on \"MainGameController\" failed in Start"),
               std::string::npos)
         << logText();
-    EXPECT_EQ(readBytes(data.dbFile()), garbage);
+    EXPECT_EQ(enginetest::readWholeFile(data.dbFile()), garbage);
     EXPECT_FALSE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
 }
 

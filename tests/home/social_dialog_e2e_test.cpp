@@ -36,14 +36,10 @@ protected:
         return enginetest::runGame(game);
     }
     std::filesystem::path logFile() const { return work.path() / "log.txt"; }
-    std::string logText() const { return readBytes(logFile()); }
-    static std::string readBytes(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string logText() const { return enginetest::readWholeFile(logFile()); }
     std::string shot(const std::string& name) const { return (work.path() / name).string(); }
     nlohmann::json socialState() const {
-        return nlohmann::json::parse(readBytes(data.path() / "socialnetwork.json"));
+        return nlohmann::json::parse(enginetest::readWholeFile(data.path() / "socialnetwork.json"));
     }
 
     // Pixels of a screen box (origin bottom-left) drawn in about `colour`.

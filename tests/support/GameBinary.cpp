@@ -1,6 +1,8 @@
 #include "support/GameBinary.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include <sys/wait.h>
 
@@ -16,6 +18,11 @@ std::string shellQuoted(std::string_view text) {
         }
     }
     return quoted + "'";
+}
+
+std::string readWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int runGame(const GameRun& run) {

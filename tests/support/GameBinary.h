@@ -25,6 +25,9 @@ struct GameRun {
     std::string extraArguments; // appended as they stand
 };
 
+// A whole file's bytes; empty when it cannot be read.
+std::string readWholeFile(const std::filesystem::path& file);
+
 // The binary's exit code (3: an input-script target was missing); -1 when it did not exit
 // normally.
 int runGame(const GameRun& run);
