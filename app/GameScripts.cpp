@@ -11,6 +11,7 @@
 #include "ui/LoadingCircle.h"
 #include "ui/PanelLogItemScript.h"
 #include "ui/PanelLogScript.h"
+#include "ui/PanelOddsScript.h"
 
 void registerGameScripts(engine::ComponentRegistry& registry) {
     registry.addScript<DemoController>("DemoController");
@@ -22,5 +23,6 @@ void registerGameScripts(engine::ComponentRegistry& registry) {
     registry.addScript<GameController>("GameController");
     registry.addScript<ButtonLogScript>("ButtonLogScript");
     registry.addScript<PanelLogScript>("PanelLogScript");
+    registry.addScript<PanelOddsScript>("PanelOddsScript");
     registry.addScript<PanelLogItemScript>("PanelLogItemScript");
 }
