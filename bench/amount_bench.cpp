@@ -3,11 +3,11 @@
 
 #include "app/GameScripts.h"
 #include "platform/assets/Resources.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "ticket/Amount.h"

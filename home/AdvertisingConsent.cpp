@@ -2,9 +2,9 @@
 
 #include "home/MainGameController.h"
 #include "home/RequiredParts.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/Advertising.h"
 
 #include <stdexcept>

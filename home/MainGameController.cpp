@@ -2,11 +2,11 @@
 
 #include "home/HomePostings.h"
 #include "home/RequiredParts.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/SocialNetwork.h"
 #include "platform/ui/Text.h"
 #include "player/CrossSceneClass.h"

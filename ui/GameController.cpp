@@ -1,9 +1,9 @@
 #include "ui/GameController.h"
 
 #include "platform/assets/Resources.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/engine/Engine.h"
 #include "ticket/Amount.h"
 
 #include <stdexcept>

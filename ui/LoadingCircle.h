@@ -3,8 +3,8 @@
 // at a fixed speed in scaled game time, so it stands still while game time is stopped.
 
 #include "platform/core/ObjectRef.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Script.h"
-#include "platform/ui/RectTransform.h"
 
 class LoadingCircle : public engine::Script {
 public:

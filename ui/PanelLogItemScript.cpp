@@ -1,10 +1,10 @@
 #include "ui/PanelLogItemScript.h"
 
 #include "platform/assets/Resources.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Text.h"
 
 PanelLogItemScript::PanelLogItemScript() {

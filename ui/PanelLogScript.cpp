@@ -1,11 +1,11 @@
 #include "ui/PanelLogScript.h"
 
 #include "platform/assets/SceneLoader.h"
-#include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Device.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/engine/Engine.h"
 #include "ui/PanelLogItemScript.h"
 
 #include <stdexcept>

@@ -1,11 +1,11 @@
 #include "platform/anim/Animation.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/LoadError.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
-#include "platform/ui/RectTransform.h"
 
 #include <vector>
 

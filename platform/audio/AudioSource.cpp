@@ -1,7 +1,8 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
+#include "platform/core/SceneHost.h"
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ namespace engine {
 AudioSource::~AudioSource() {
     // The object may go while its sound plays; do not leave it running on its own.
     if (channel_ >= 0 && isPlaying()) {
-        engine().audio().stop(channel_);
+        services().get<AudioSystem>().stop(channel_);
     }
 }
 
@@ -18,15 +19,15 @@ void AudioSource::Play() {
         return;
     }
     Stop();
-    startedAt_ = engine().time().unscaledTime;
+    startedAt_ = host().time().unscaledTime;
     playing_ = true;
-    channel_ = engine().audio().play(clip->chunk(), loop, volume);
+    channel_ = services().get<AudioSystem>().play(clip->chunk(), loop, volume);
 }
 
 void AudioSource::Stop() {
     // A finished sound's channel may already carry another one.
     if (isPlaying()) {
-        engine().audio().stop(channel_);
+        services().get<AudioSystem>().stop(channel_);
     }
     playing_ = false;
     channel_ = -1;
@@ -36,7 +37,7 @@ bool AudioSource::isPlaying() const {
     if (!playing_ || !clip) {
         return false;
     }
-    return loop || engine().time().unscaledTime < startedAt_ + clip->length();
+    return loop || host().time().unscaledTime < startedAt_ + clip->length();
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/Scene.h"
+#include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 
 namespace engine {
@@ -10,7 +11,15 @@ Scene& Component::scene() const {
 }
 
 Engine& Component::engine() const {
-    return owner_->scene().engine();
+    return owner_->scene().host().engine();
+}
+
+SceneHost& Component::host() const {
+    return owner_->scene().host();
+}
+
+Services& Component::services() const {
+    return owner_->scene().host().services();
 }
 
 } // namespace engine

@@ -9,6 +9,8 @@ namespace engine {
 class SceneObject;
 class Scene;
 class Engine;
+class SceneHost;
+class Services;
 
 class Component {
 public:
@@ -18,7 +20,11 @@ public:
 
     SceneObject& gameObject() const { return *owner_; }
     Scene& scene() const;
+    // The whole engine, for the game's scripts.
     Engine& engine() const;
+    // What the engine's own parts use: the clock, input and services of the running scene.
+    SceneHost& host() const;
+    Services& services() const;
 
     // Type name as scene files spell it ("SpriteRenderer", "MainGameController").
     virtual std::string typeName() const = 0;

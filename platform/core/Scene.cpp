@@ -1,16 +1,16 @@
 #include "platform/core/Scene.h"
 
-#include "platform/assets/SceneLoader.h"
-#include "platform/core/Engine.h"
+#include "platform/core/SceneHost.h"
 #include "platform/core/Script.h"
+#include "platform/core/Time.h"
 
 #include <algorithm>
 #include <exception>
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(SceneHost& host, std::string name, int buildIndex)
+    : host_(host), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
     for (const auto& script : scripts()) {
@@ -39,7 +39,7 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Scene::instantiate(std::string_view resourcePath, SceneObject* parent) {
-    return engine_.loader().instantiate(*this, resourcePath, parent);
+    return host_.instantiate(*this, resourcePath, parent);
 }
 
 SceneObject& Scene::instantiate(std::string_view resourcePath, Vec3 worldPosition) {
@@ -47,7 +47,7 @@ SceneObject& Scene::instantiate(std::string_view resourcePath, Vec3 worldPositio
     {
         // Placed before its scripts wake, as they may read where they are.
         Batch batch(*this);
-        made = &engine_.loader().instantiate(*this, resourcePath, nullptr);
+        made = &host_.instantiate(*this, resourcePath, nullptr);
         made->transform().setPosition(worldPosition);
     }
     return *made;
@@ -108,7 +108,7 @@ void Scene::destroy(SceneObject& object, float delaySeconds) {
         return;
     }
     if (delaySeconds > 0.0f) {
-        delayedDestroy_.push_back({object.ref(), engine_.time().time + delaySeconds});
+        delayedDestroy_.push_back({object.ref(), host_.time().time + delaySeconds});
         return;
     }
     if (!object.destroyPending_) {
@@ -118,7 +118,7 @@ void Scene::destroy(SceneObject& object, float delaySeconds) {
 }
 
 void Scene::removeDestroyed() {
-    const double now = engine_.time().time + 1e-6;
+    const double now = host_.time().time + 1e-6;
     for (auto& d : delayedDestroy_) {
         if (d.at <= now) {
             if (SceneObject* o = d.object.get()) {

@@ -17,11 +17,12 @@
 namespace engine {
 
 class Engine;
+class SceneHost;
 class Script;
 
 class Scene {
 public:
-    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(SceneHost& host, std::string name, int buildIndex);
     // Every script gets onDestroy, then every object goes.
     ~Scene();
     Scene(const Scene&) = delete;
@@ -29,7 +30,7 @@ public:
 
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
-    Engine& engine() const { return engine_; }
+    SceneHost& host() const { return host_; }
 
     // A new empty object, last child of `parent` (or a root).
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
@@ -109,7 +110,7 @@ private:
         double at;
     };
 
-    Engine& engine_;
+    SceneHost& host_;
     std::string name_;
     int buildIndex_;
     std::uint64_t nextId_ = 1;

@@ -1,8 +1,8 @@
 #include "platform/core/SceneObject.h"
 
+#include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Script.h"
-#include "platform/ui/RectTransform.h"
 
 namespace engine {
 

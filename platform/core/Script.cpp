@@ -1,7 +1,7 @@
 #include "platform/core/Script.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
@@ -72,11 +72,11 @@ bool Script::hasRunningRoutines() const {
 }
 
 const Time& Script::time() const {
-    return engine().time();
+    return host().time();
 }
 
 Input& Script::input() const {
-    return engine().input();
+    return host().input();
 }
 
 void Script::runAwake() {

@@ -1,7 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 #include "platform/render/Camera.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Services.h"
 #include "platform/device/Device.h"
 
 namespace engine {
 
 Vec2 Camera::screenSize() const {
-    Device& d = engine().device();
+    Device& d = services().get<Device>();
     return {static_cast<float>(d.screenWidth()), static_cast<float>(d.screenHeight())};
 }
 

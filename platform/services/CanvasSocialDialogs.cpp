@@ -1,12 +1,13 @@
 #include "platform/services/CanvasSocialDialogs.h"
 
-#include "platform/core/Engine.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
+#include "platform/core/Services.h"
 #include "platform/services/SocialDialogParts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -194,7 +195,7 @@ struct FriendPicks {
 
 } // namespace
 
-CanvasSocialDialogs::CanvasSocialDialogs(Engine& engine) : engine_(engine) {}
+CanvasSocialDialogs::CanvasSocialDialogs(SceneHost& host) : host_(host) {}
 
 CanvasSocialDialogs::~CanvasSocialDialogs() {
     if (isOpen()) {
@@ -224,7 +225,7 @@ void CanvasSocialDialogs::ensureCanOpen() const {
     if (isOpen()) {
         throw std::logic_error("a social network dialog is already open");
     }
-    if (!engine_.scenes().hasScene()) {
+    if (host_.currentScene() == nullptr) {
         throw std::logic_error("there is no scene to show a social network dialog on");
     }
 }
@@ -232,7 +233,7 @@ void CanvasSocialDialogs::ensureCanOpen() const {
 SceneObject& CanvasSocialDialogs::openWindow(const char* sprite, float width, float height,
                                              const std::string& title,
                                              std::function<void()> cancel) {
-    Scene& scene = engine_.scene();
+    Scene& scene = *host_.currentScene();
     SceneObject& root = scene.createObject(ROOT_NAME);
     auto state = std::make_shared<OpenSocialDialog>();
     state->root = root.ref();
@@ -247,7 +248,7 @@ SceneObject& CanvasSocialDialogs::openWindow(const char* sprite, float width, fl
     // The dim takes every tap that misses the window, so the game under it gets none.
     uiObject(root, "Dim", fill()).addComponent<Image>().color = DIM;
     SceneObject& window = uiObject(root, "Window", centred({0.0f, 30.0f}, {width, height}));
-    picture(engine_.resources(), window, sprite, PANEL_FALLBACK);
+    picture(host_.services().get<Resources>(), window, sprite, PANEL_FALLBACK);
     label(window, "TextDialogTitle", band(28.0f, 52.0f, 20.0f), capitals(title),
           {36, TITLE_GOLD, true});
     return window;
@@ -256,10 +257,10 @@ SceneObject& CanvasSocialDialogs::openWindow(const char* sprite, float width, fl
 Button& CanvasSocialDialogs::addButtons(SceneObject& window, const std::string& confirmCaption,
                                         std::function<void()> confirm) {
     const std::weak_ptr<OpenSocialDialog> weak = open_;
-    button(engine_.resources(), window, "ButtonDialogCancel",
+    button(host_.services().get<Resources>(), window, "ButtonDialogCancel",
            bottom({-BUTTON_GAP, BUTTON_LIFT}, BUTTON_SIZE), "Sprites/UI/buttonBlue", "Cancel",
            [weak] { finish(weak); });
-    return button(engine_.resources(), window, "ButtonDialogConfirm",
+    return button(host_.services().get<Resources>(), window, "ButtonDialogConfirm",
                   bottom({BUTTON_GAP, BUTTON_LIFT}, BUTTON_SIZE), "Sprites/UI/buttonGreen",
                   confirmCaption, std::move(confirm));
 }

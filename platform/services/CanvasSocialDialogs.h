@@ -14,7 +14,7 @@
 namespace engine {
 
 class Button;
-class Engine;
+class SceneHost;
 class Scene;
 class SceneObject;
 struct OpenSocialDialog;
@@ -25,7 +25,7 @@ public:
     static constexpr int SORTING_ORDER = 1000; // above every canvas of the game
     static constexpr int NAME_LIMIT = 20;      // characters, as the game's own name entry
 
-    explicit CanvasSocialDialogs(Engine& engine);
+    explicit CanvasSocialDialogs(SceneHost& host);
     // Takes an open dialog off the screen; it no longer answers.
     ~CanvasSocialDialogs() override;
     CanvasSocialDialogs(const CanvasSocialDialogs&) = delete;
@@ -49,7 +49,7 @@ private:
     Button& addButtons(SceneObject& window, const std::string& confirmCaption,
                        std::function<void()> confirm);
 
-    Engine& engine_;
+    SceneHost& host_;
     std::shared_ptr<OpenSocialDialog> open_;
 };
 

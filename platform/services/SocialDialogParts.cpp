@@ -2,12 +2,12 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/RectTransform.h"
 
 #include <utility>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
 #include "platform/device/Device.h"
-#include "platform/ui/RectTransform.h"
 
 namespace engine {
 
@@ -16,8 +16,8 @@ void Canvas::onAttached() {
 
 void Canvas::fitScreen() {
     RectTransform* rect = gameObject().rectTransform();
-    const float w = static_cast<float>(engine().device().screenWidth());
-    const float h = static_cast<float>(engine().device().screenHeight());
+    const float w = static_cast<float>(services().get<Device>().screenWidth());
+    const float h = static_cast<float>(services().get<Device>().screenHeight());
     rect->anchorMin = {0, 0};
     rect->anchorMax = {0, 0};
     rect->pivot = {0.5f, 0.5f};

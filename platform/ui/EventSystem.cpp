@@ -1,12 +1,13 @@
 #include "platform/ui/EventSystem.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneHost.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiDrawList.h"
 
@@ -48,11 +49,11 @@ std::vector<SceneObject*> EventSystem::raycastAll(Vec2 p) const {
 }
 
 bool EventSystem::isPointerOverGameObject() const {
-    return !raycastAll(engine().input().mousePosition()).empty();
+    return !raycastAll(host().input().mousePosition()).empty();
 }
 
 void EventSystem::process() {
-    Input& in = engine().input();
+    Input& in = host().input();
     const Vec2 p = in.mousePosition();
 
     if (in.getButtonDown("Fire1")) {
@@ -144,7 +145,7 @@ void EventSystem::process() {
         }
     }
     for (InputField* field : scene().findComponents<InputField>()) {
-        field->refreshDisplay(engine().time().unscaledTime);
+        field->refreshDisplay(host().time().unscaledTime);
     }
 }
 

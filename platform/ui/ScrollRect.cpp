@@ -1,8 +1,8 @@
 #include "platform/ui/ScrollRect.h"
 
+#include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "platform/ui/UiDrawList.h"
 
+#include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
 #include <algorithm>

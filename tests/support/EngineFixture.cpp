@@ -3,7 +3,7 @@
 #include "support/TestAssets.h"
 
 #include "app/GameScripts.h"
-#include "platform/core/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
 
 namespace enginetest {

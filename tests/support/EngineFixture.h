@@ -4,9 +4,9 @@
 
 #include "support/TempDir.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/engine/Engine.h"
 
 #include <filesystem>
 #include <memory>

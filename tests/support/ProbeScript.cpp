@@ -1,8 +1,8 @@
 #include "support/ProbeScript.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/engine/Engine.h"
 
 namespace enginetest {
 

@@ -6,9 +6,9 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "platform/device/Device.h"
-#include "platform/input/InputScript.h"
+#include "platform/engine/InputScript.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/services/ScriptedAdvertising.h"
 #include "platform/services/ScriptedSocialNetwork.h"
 #include "player/CrossSceneClass.h"

@@ -5,10 +5,10 @@
 #include "platform/anim/Animation.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/RectTransform.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "support/TestAssets.h"
 
 #include "platform/assets/LoadError.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 #include <gmock/gmock.h>

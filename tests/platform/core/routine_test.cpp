@@ -3,10 +3,10 @@
 #include "support/BlankScene.h"
 
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
 #include "platform/core/Time.h"
+#include "platform/engine/SceneManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/engine/InputScript.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputScript.h"
 #include "platform/services/LocalAdvertising.h"
 #include "platform/services/LocalSocialNetwork.h"
 #include "platform/services/SocialDialogParts.h"

@@ -1,11 +1,11 @@
-#include "platform/core/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 
 #include "platform/assets/LoadError.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoader.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "platform/input/InputScript.h"
+#include "platform/engine/InputScript.h"
 
 #include "support/EngineFixture.h"
 #include "support/TestAssets.h"

@@ -1,14 +1,17 @@
 #pragma once
 // The engine's services and the frame loop's body. One Engine per run (and per test); scripts
-// reach it through Component::engine(). The backend owns the window or the surface and calls
-// frame() and render().
+// reach it through Component::engine(), the engine's own parts through the SceneHost it is. The
+// backend owns the window or the surface and calls frame() and render().
 
+#include "platform/core/SceneHost.h"
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -32,7 +35,7 @@ struct EngineConfig {
     bool audio = false; // open the audio device
 };
 
-class Engine {
+class Engine final : public SceneHost {
 public:
     explicit Engine(EngineConfig config);
     ~Engine();
@@ -40,8 +43,13 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     Time& time() { return time_; }
-    const Time& time() const { return time_; }
-    Input& input() { return *input_; }
+    const Time& time() const override { return time_; }
+    Input& input() override { return *input_; }
+    Services& services() override { return services_; }
+    SceneObject& instantiate(Scene& scene, std::string_view resourcePath,
+                             SceneObject* parent) override;
+    Scene* currentScene() override;
+    Engine& engine() override { return *this; }
     Resources& resources() { return *resources_; }
     SceneLoader& loader() { return *loader_; }
     ComponentRegistry& registry() { return *registry_; }
@@ -74,6 +82,7 @@ private:
 
     EngineConfig config_;
     Time time_;
+    Services services_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<ComponentRegistry> registry_;

@@ -1,4 +1,4 @@
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include "platform/anim/Animation.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -7,9 +7,9 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Script.h"
 #include "platform/device/Device.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/SocialNetwork.h"
@@ -28,6 +28,12 @@ Engine::Engine(EngineConfig config)
       audio_(std::make_unique<AudioSystem>(config_.audio)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     registerEngineComponents(*registry_);
+    services_.provide(*input_);
+    services_.provide(*resources_);
+    services_.provide(*registry_);
+    services_.provide(*loader_);
+    services_.provide(*device_);
+    services_.provide(*audio_);
 }
 
 Engine::~Engine() {
@@ -37,6 +43,14 @@ Engine::~Engine() {
 
 Scene& Engine::scene() {
     return scenes_->current();
+}
+
+Scene* Engine::currentScene() {
+    return scenes_->hasScene() ? &scenes_->current() : nullptr;
+}
+
+SceneObject& Engine::instantiate(Scene& scene, std::string_view resourcePath, SceneObject* parent) {
+    return loader_->instantiate(scene, resourcePath, parent);
 }
 
 void Engine::frame(float unscaledDt) {

@@ -2,7 +2,7 @@
 #include "support/ProbeScript.h"
 
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/services/ScriptedSocialNetwork.h"
 
 #include <gtest/gtest.h>

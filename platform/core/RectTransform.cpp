@@ -1,4 +1,4 @@
-#include "platform/ui/RectTransform.h"
+#include "platform/core/RectTransform.h"
 
 #include "platform/core/SceneObject.h"
 

@@ -1,4 +1,4 @@
-#include "platform/core/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 
 #include "support/EngineFixture.h"
 #include "support/ProbeScript.h"
