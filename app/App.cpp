@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/GameScripts.h"
+#include "platform/assets/AssetFolder.h"
 #include "platform/assets/Resources.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
@@ -18,9 +19,11 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -54,6 +57,23 @@ void drawBanner(engine::Renderer& r, engine::Resources& resources, const engine:
         y = static_cast<float>(r.height()) - h;
     }
     r.drawTexture(texture, {0.0f, y, w, h}, engine::Color::white());
+}
+
+// The folder given on the command line, else the first of the usual places that holds assets.
+std::optional<std::filesystem::path> assetsFolder(const AppOptions& options) {
+    if (!options.assetsDir.empty()) {
+        return std::filesystem::path(options.assetsDir);
+    }
+    const auto candidates =
+        engine::assetFolderCandidates(engine::binaryFolder(), SCRATCH_ASSETS_DIR);
+    if (auto found = engine::firstAssetFolder(candidates)) {
+        return found;
+    }
+    std::cerr << "The game's assets are not in any of these folders:\n";
+    for (const auto& folder : candidates) {
+        std::cerr << "  " << folder.string() << '\n';
+    }
+    return std::nullopt;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -96,11 +116,16 @@ int runApp(const AppOptions& options) {
         }
     }
 
+    const auto assets = assetsFolder(options);
+    if (!assets) {
+        return 1;
+    }
+    engine::Log::info("Assets from " + assets->string());
+
     int exitCode = 0;
     try {
         engine::EngineConfig config;
-        config.assetsDir =
-            options.assetsDir.empty() ? std::string(SCRATCH_ASSETS_DIR) : options.assetsDir;
+        config.assetsDir = *assets;
         config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
         config.screenWidth = SCREEN_WIDTH;
         config.screenHeight = SCREEN_HEIGHT;

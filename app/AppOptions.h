@@ -8,7 +8,7 @@
 struct AppOptions {
     bool headless = false;
     std::string dataDir;   // empty: SDL's per-user preference folder
-    std::string assetsDir; // empty: the assets the build was made from
+    std::string assetsDir; // empty: next to the binary, the install, then the source tree
     std::string inputFile; // the input script of a self-driving run
     std::optional<std::uint64_t> seed;
     std::string clock; // "yyyy/MM/dd HH:mm:ss": a fixed start for the local clock

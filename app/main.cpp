@@ -6,8 +6,11 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <string>
+
 int main(int argc, char** argv) {
     CLI::App cli{"Scratch & Win: scratch tickets for points"};
+    cli.set_version_flag("--version", std::string("scratchgame ") + SCRATCH_VERSION);
     AppOptions options;
     std::uint64_t seed = 0;
     cli.add_flag("--headless", options.headless,

@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, when any is missing.
+# Installs the Debian packages that are missing: what building and playing the game needs, and
+# with --test also the test tools (play.sh asks for the first, test.sh for both).
 # As root it runs apt-get; otherwise it prints the line to run and stops.
+#
+#   deps.sh [--test]
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libsqlitecpp-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps imagemagick matchbox-window-manager
+  libsqlitecpp-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
 )
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+  xvfb xdotool x11-apps imagemagick matchbox-window-manager
+  desktop-file-utils appstream
+)
+
+case "${1:-}" in
+  "") ;;
+  --test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: deps.sh [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,7 @@
 # Installs what is missing, builds with the sanitizers and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh --test
 cmake --preset test
 cmake --build --preset test -j"$(nproc)"
 ctest --preset test

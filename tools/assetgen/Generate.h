@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppIcon.h"
 #include "PngFile.h"
 #include "Sounds.h"
 #include "TicketCard.h"
@@ -70,6 +71,9 @@ inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
     out.png("Sprites/Home/background", homeBackground());
     out.png("Sprites/Ads/bannerMillion", adBanner(ts, millionTheme()));
     out.png("Sprites/Ads/bannerHalfMillion", adBanner(ts, halfMillionTheme()));
+    for (const int size : APP_ICON_SIZES) {
+        out.png("Icons/icon" + std::to_string(size), appIcon(size));
+    }
     for (const auto& [name, clip] : allSounds()) {
         out.wav("Sounds/" + name, clip);
     }
