@@ -1,5 +1,6 @@
 #include "ui/Toast.h"
 
+#include "platform/assets/Resources.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int FONT_SIZE = 26;
 constexpr int BAND_LIFT = 100;  // the band's centre sits this far above its own height
-constexpr int TEXT_MARGIN = 16; // keeps wrapped lines off the screen edges
+constexpr int TEXT_MARGIN = 16; // keeps wrapped lines off the screen edges and the band's rims
 const engine::Color BAND_GREY{0.5f, 0.5f, 0.5f, 1.0f};
 
 } // namespace
@@ -27,6 +28,7 @@ Toast::Toast(engine::Scene& scene, const std::string& message, int duration) {
     CreateCanvas(scene);
     CreatePanel(scene);
     SetText(scene, message);
+    fitBandToText(scene);
     this->duration = duration;
     closePanel(duration);
 }
@@ -57,12 +59,34 @@ void Toast::CreateCanvas(engine::Scene& scene) {
 
 void Toast::CreatePanel(engine::Scene& scene) {
     engine::SceneObject& band = scene.createObject("Toast", &c->gameObject());
-    auto& rect = band.addComponent<engine::RectTransform>();
-    rect.sizeDelta = {static_cast<float>(cWidth), static_cast<float>(height)};
+    band.addComponent<engine::RectTransform>();
     band.addComponent<engine::Image>().color = BAND_GREY;
+    p = band.ref();
+    placeBand();
+}
+
+void Toast::placeBand() {
+    engine::SceneObject& band = *p;
+    band.rectTransform()->sizeDelta = {static_cast<float>(cWidth), static_cast<float>(height)};
     band.transform().setPosition(
         {static_cast<float>(cWidth / 2), static_cast<float>(height + BAND_LIFT), 0.0f});
-    p = band.ref();
+}
+
+void Toast::fitBandToText(engine::Scene& scene) {
+    // A message that wraps to more lines than the band holds would be drawn over whatever lies
+    // above and below it, where it cannot be read: the band grows to hold every line.
+    auto* text = l->getComponent<engine::Text>();
+    const auto glyphs =
+        text->glyphs(scene.host().services().get<engine::Resources>(),
+                     text->lineWidth(static_cast<int>(l->rectTransform()->size().x)));
+    if (!glyphs) {
+        return;
+    }
+    const int needed = glyphs->height() + 2 * TEXT_MARGIN;
+    if (needed > height) {
+        height = needed;
+        placeBand();
+    }
 }
 
 void Toast::SetText(engine::Scene& scene, const std::string& message) {

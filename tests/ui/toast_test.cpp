@@ -1,5 +1,13 @@
 #include "ui/Toast.h"
 
+#include "support/EngineFixture.h"
+#include "support/PngImage.h"
+#include "support/TempDir.h"
+#include "support/TestAssets.h"
+
+#include "platform/backend/Backend.h"
+#include "platform/render/Renderer.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
@@ -17,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -211,6 +220,80 @@ TEST_F(ToastTest, CanvasObjectWithoutACanvasIsAClearError) {
     engine::Scene& scene = load("FakeCanvas");
 
     EXPECT_THROW(Toast(scene, "nowhere", Toast::DURATION_SHORT), std::runtime_error);
+}
+
+// Toasts drawn with the game's fonts over a white screen: every dark (text) pixel must lie in
+// the grey band, whatever the number of lines.
+class ToastDrawTest : public ::testing::Test {
+protected:
+    ToastDrawTest() : backend(engine::makeHeadlessBackend(540, 960, enginetest::FRAME)) {
+        CrossSceneClass::reset();
+        CrossSceneClass::screenWidtch = 540;
+        assets.writeScene("White", R"({"objects": [
+            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+             "components": [{"type": "Camera", "backgroundColor": [1, 1, 1, 1]}]}]})");
+        fx.load("White");
+    }
+    ~ToastDrawTest() override { CrossSceneClass::reset(); }
+
+    enginetest::PngImage draw() {
+        fx.frame();
+        backend->renderer().render(fx.scene(), fx.engine().resources());
+        const auto file = shots.path() / ("toast" + std::to_string(++count) + ".png");
+        EXPECT_TRUE(backend->renderer().screenshot(file.string()));
+        auto image = enginetest::PngImage::load(file);
+        return image ? *image : enginetest::PngImage{};
+    }
+
+    enginetest::TestAssets assets;
+    enginetest::EngineFixture fx{assets.path()};
+    std::unique_ptr<engine::Backend> backend;
+    enginetest::TempDir shots;
+    int count = 0;
+};
+
+TEST_F(ToastDrawTest, EveryLineOfOneToFiveLinesIsDrawnInsideTheBand) {
+    const std::string sentence = "Welcome back, you have just received 250 QX points.";
+    const struct {
+        const char* what;
+        std::string message;
+    } cases[] = {
+        {"one line", "Welcome back. Enjoy and have fun."},
+        {"two wrapped", "Welcome back, you have just received 250 QX points, your daily reward."},
+        {"three lines", "First line\nSecond line\nThird line"},
+        {"four wrapped", sentence + " " + sentence + " " + sentence},
+        {"five lines", "one\ntwo\nthree\nfour\nfive"},
+    };
+    for (const auto& c : cases) {
+        fx.load("White");
+        const Toast toast(fx.scene(), c.message, Toast::DURATION_SHORT);
+        const enginetest::PngImage image = draw();
+        ASSERT_EQ(image.width(), 540) << c.what;
+        const engine::Rect band = toast.panel()->rectTransform()->worldBounds();
+        EXPECT_GE(band.height, 100.0f) << c.what;
+        // Screenshot rows count from the top.
+        const int top = 960 - static_cast<int>(band.y + band.height);
+        const int bottom = 960 - static_cast<int>(band.y);
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const enginetest::Rgba px = image.at(x, y);
+                if (px.r + px.g + px.b < 200) {
+                    (y >= top && y < bottom ? inside : outside) += 1;
+                }
+            }
+        }
+        EXPECT_GT(inside, 0) << c.what << ": no text drawn";
+        EXPECT_EQ(outside, 0) << c.what << ": text outside the band " << top << ".." << bottom;
+    }
+}
+
+TEST_F(ToastDrawTest, AOneLineBandKeepsItsHundredUnitsAtTwoHundredUp) {
+    const Toast toast(fx.scene(), "Welcome back. Enjoy and have fun.", Toast::DURATION_SHORT);
+    const engine::Rect band = toast.panel()->rectTransform()->worldBounds();
+    EXPECT_FLOAT_EQ(band.height, 100.0f);
+    EXPECT_FLOAT_EQ(band.y + band.height * 0.5f, 200.0f);
 }
 
 } // namespace
