@@ -16,14 +16,17 @@
 namespace {
 
 constexpr int FONT_SIZE = 26;
-constexpr int BAND_LIFT = 100;  // the band's centre sits this far above its own height
+constexpr int BAND_HEIGHT = 100;
+constexpr int BAND_LIFT = 100; // the 100-high band's centre sits this far above its own height
+// A taller band keeps the bottom edge of the 100-high one and grows upwards.
+constexpr int BAND_BOTTOM = BAND_HEIGHT + BAND_LIFT - BAND_HEIGHT / 2;
 constexpr int TEXT_MARGIN = 16; // keeps wrapped lines off the screen edges and the band's rims
 const engine::Color BAND_GREY{0.5f, 0.5f, 0.5f, 1.0f};
 
 } // namespace
 
 Toast::Toast(engine::Scene& scene, const std::string& message, int duration) {
-    height = 100;
+    height = BAND_HEIGHT;
     cWidth = CrossSceneClass::screenWidtch;
     CreateCanvas(scene);
     CreatePanel(scene);
@@ -68,8 +71,10 @@ void Toast::CreatePanel(engine::Scene& scene) {
 void Toast::placeBand() {
     engine::SceneObject& band = *p;
     band.rectTransform()->sizeDelta = {static_cast<float>(cWidth), static_cast<float>(height)};
-    band.transform().setPosition(
-        {static_cast<float>(cWidth / 2), static_cast<float>(height + BAND_LIFT), 0.0f});
+    const float centreY = height <= BAND_HEIGHT
+                              ? static_cast<float>(height + BAND_LIFT)
+                              : static_cast<float>(BAND_BOTTOM) + static_cast<float>(height) * 0.5f;
+    band.transform().setPosition({static_cast<float>(cWidth / 2), centreY, 0.0f});
 }
 
 void Toast::fitBandToText(engine::Scene& scene) {

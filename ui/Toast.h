@@ -1,7 +1,7 @@
 #pragma once
 // A short message in a grey band across the lower part of the screen that removes itself after
 // a few seconds of game time. Constructing one shows it; the caller has nothing more to do. The
-// band is 100 high, or taller when the wrapped message needs more lines.
+// band is 100 high, or grows upwards when the wrapped message needs more lines.
 
 #include "platform/core/ObjectRef.h"
 
@@ -32,7 +32,8 @@ private:
     void CreateCanvas(engine::Scene& scene);
     void CreatePanel(engine::Scene& scene);
     void SetText(engine::Scene& scene, const std::string& message);
-    // Size and place the band for `height`: centred across, its centre `height` + 100 up.
+    // Size and place the band for `height`: centred across, its centre `height` + 100 up; a
+    // taller band keeps the 100-high band's bottom edge.
     void placeBand();
     // Grows `height` past 100 when the wrapped message needs more.
     void fitBandToText(engine::Scene& scene);

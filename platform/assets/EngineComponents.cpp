@@ -117,6 +117,16 @@ void registerEngineComponents(ComponentRegistry& r) {
             t.alignment = anchorNamed(p["alignment"].get<std::string>(), ctx, o);
         }
         t.wrap = p.value("wrap", true);
+        if (p.contains("overflow")) {
+            const std::string overflow = p["overflow"].get<std::string>();
+            if (overflow == "Ellipsis") {
+                t.overflow = TextOverflow::Ellipsis;
+            } else if (overflow == "KeepEnd") {
+                t.overflow = TextOverflow::KeepEnd;
+            } else if (overflow != "Overflow") {
+                throw LoadError(ctx.file(), o.name(), "unknown text overflow '" + overflow + "'");
+            }
+        }
     });
     r.add("Button", [](SceneObject& o, const json& p, LoadContext& ctx) {
         auto& b = o.addComponent<Button>();

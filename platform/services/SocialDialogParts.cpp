@@ -98,7 +98,8 @@ InputField& inputField(SceneObject& parent, std::string name, const Place& place
     field.characterLimit = characterLimit;
     const Place inside = fill({FIELD_MARGIN * 0.5f, 0.0f});
     const LabelStyle ink{FIELD_TEXT_SIZE, FIELD_INK, false, TextAnchor::MiddleLeft, false};
-    label(object, "Text", inside, field.text, ink);
+    // A name longer than the box scrolls: the end being typed stays in view.
+    label(object, "Text", inside, field.text, ink).overflow = TextOverflow::KeepEnd;
     LabelStyle grey = ink;
     grey.color = PLACEHOLDER_GREY;
     label(object, "Placeholder", inside, std::move(placeholder), grey).enabled = field.text.empty();

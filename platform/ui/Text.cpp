@@ -7,7 +7,10 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -27,16 +30,86 @@ int wrappedAlign(TextAnchor a) {
     }
 }
 
+// Room kept after a text field's end for its caret.
+constexpr int CARET_ROOM = 4;
+constexpr const char* ELLIPSIS = "\u2026";
+
+int widthOf(TTF_Font* ttf, const std::string& s) {
+    int w = 0;
+    int h = 0;
+    return TTF_SizeUTF8(ttf, s.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+// Byte offsets where a UTF-8 character begins, and the end.
+std::vector<std::size_t> characterStarts(const std::string& s) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0u) != 0x80u) {
+            starts.push_back(i);
+        }
+    }
+    starts.push_back(s.size());
+    return starts;
+}
+
+// The longest cut of `s` whose shown form (`shape`) fits `width`; the cut keeps `n` characters
+// and widths grow with n, so a binary search finds it.
+template <class Shape>
+std::string longestFitting(TTF_Font* ttf, const std::string& s, int width, Shape shape) {
+    const std::vector<std::size_t> starts = characterStarts(s);
+    std::size_t lo = 0;
+    std::size_t hi = starts.size() - 1;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        if (widthOf(ttf, shape(starts, mid)) <= width) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return shape(starts, lo);
+}
+
+std::string fitted(TTF_Font* ttf, const std::string& s, TextOverflow overflow, int width) {
+    if (overflow == TextOverflow::Overflow || width <= 0) {
+        return s;
+    }
+    if (overflow == TextOverflow::KeepEnd) {
+        width = std::max(1, width - CARET_ROOM);
+    }
+    if (widthOf(ttf, s) <= width) {
+        return s;
+    }
+    if (overflow == TextOverflow::Ellipsis) {
+        return longestFitting(
+            ttf, s, width, [&s](const std::vector<std::size_t>& starts, std::size_t n) {
+                return n == 0 ? std::string(ELLIPSIS) : s.substr(0, starts[n]) + ELLIPSIS;
+            });
+    }
+    return longestFitting(ttf, s, width,
+                          [&s](const std::vector<std::size_t>& starts, std::size_t n) {
+                              return s.substr(starts[starts.size() - 1 - n]);
+                          });
+}
+
 } // namespace
 
 std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth) {
-    Key key{text, fontSize, font, fontStyle, alignment, wrap ? std::max(wrapWidth, 1) : 0};
+    Key key{text,
+            fontSize,
+            font,
+            fontStyle,
+            alignment,
+            wrap ? std::max(wrapWidth, 1) : 0,
+            wrap ? TextOverflow::Overflow : overflow,
+            wrap ? 0 : wrapWidth};
     if (hasCache_ && key == cachedKey_) {
         return cached_;
     }
     hasCache_ = true;
     cachedKey_ = key;
     cached_.reset();
+    shown_ = text;
     if (text.empty() || fontSize <= 0) {
         return cached_;
     }
@@ -46,11 +119,12 @@ std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth) {
     }
     TTF_SetFontStyle(ttf, fontStyle == FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     TTF_SetFontWrappedAlign(ttf, wrappedAlign(alignment));
+    shown_ = fitted(ttf, text, key.overflow, key.fitWidth);
     const SDL_Color white{255, 255, 255, 255};
     SurfacePtr rendered(key.wrapWidth > 0
-                            ? TTF_RenderUTF8_Blended_Wrapped(ttf, text.c_str(), white,
+                            ? TTF_RenderUTF8_Blended_Wrapped(ttf, shown_.c_str(), white,
                                                              static_cast<Uint32>(key.wrapWidth))
-                            : TTF_RenderUTF8_Blended(ttf, text.c_str(), white));
+                            : TTF_RenderUTF8_Blended(ttf, shown_.c_str(), white));
     TTF_SetFontStyle(ttf, TTF_STYLE_NORMAL);
     if (!rendered) {
         Log::error(std::string("Cannot render text: ") + TTF_GetError());

@@ -25,6 +25,14 @@ enum class TextAnchor {
 
 enum class FontStyle { Normal, Bold };
 
+// What a one-line label (wrap off) does with text wider than its box. The text itself is never
+// changed, only what is drawn.
+enum class TextOverflow {
+    Overflow, // drawn whole, past the box's ends
+    Ellipsis, // cut at the end with "…" so it ends inside the box
+    KeepEnd,  // the end that fits, as a text field shows what is being typed
+};
+
 class Resources;
 
 class Text : public Graphic {
@@ -41,6 +49,7 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
+    TextOverflow overflow = TextOverflow::Overflow; // for wrap off only
     // Lines wrap at this width when it is narrower than the box (0: the box's width). Lets a
     // label whose box reaches past the screen still show its whole message.
     int maxLineWidth = 0;
@@ -50,8 +59,11 @@ public:
     }
 
     // The glyph picture for the current settings, white on clear (the renderer tints it), or
-    // null for empty text or a font that cannot be loaded.
+    // null for empty text or a font that cannot be loaded. `wrapWidth` is the width lines wrap
+    // at, or for a one-line label the width an overflow rule keeps it within.
     std::shared_ptr<Texture> glyphs(Resources& resources, int wrapWidth);
+    // The text the latest glyph picture shows: `text`, or the part an overflow rule kept.
+    const std::string& shownText() const { return shown_; }
 
 private:
     struct Key {
@@ -61,11 +73,14 @@ private:
         FontStyle style = FontStyle::Normal;
         TextAnchor alignment = TextAnchor::UpperLeft;
         int wrapWidth = 0;
+        TextOverflow overflow = TextOverflow::Overflow;
+        int fitWidth = 0;
         bool operator==(const Key&) const = default;
     };
     Key cachedKey_;
     std::shared_ptr<Texture> cached_;
     bool hasCache_ = false;
+    std::string shown_;
 };
 
 } // namespace engine

@@ -68,4 +68,55 @@ TEST_F(TextTest, EmptyTextHasNoPicture) {
     EXPECT_EQ(text.glyphs(resources(), 100), nullptr);
 }
 
+TEST_F(TextTest, OneLineOverflowRulesKeepTheDrawnTextInsideTheWidth) {
+    const std::string ellipsis = "\u2026";
+    struct Case {
+        const char* what;
+        std::string text;
+        engine::TextOverflow overflow;
+        int width;
+        std::string shown; // empty: only checked to fit
+    };
+    const Case cases[] = {
+        {"short text is left alone", "Ann", engine::TextOverflow::Ellipsis, 200, "Ann"},
+        {"long name cut with an ellipsis", "WWWWWWWWWWWWWWWWWWWW", engine::TextOverflow::Ellipsis,
+         200, ""},
+        {"accented letters cut whole",
+         "\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9",
+         engine::TextOverflow::Ellipsis, 120, ""},
+        {"a field keeps the end being typed", "abcdefghijklmnopqrstuvwxyz",
+         engine::TextOverflow::KeepEnd, 150, ""},
+        {"no rule draws it all", "WWWWWWWWWWWWWWWWWWWW", engine::TextOverflow::Overflow, 200,
+         "WWWWWWWWWWWWWWWWWWWW"},
+    };
+    for (const Case& c : cases) {
+        engine::Text label;
+        label.text = c.text;
+        label.fontSize = 28;
+        label.fontStyle = engine::FontStyle::Bold;
+        label.wrap = false;
+        label.overflow = c.overflow;
+        const auto glyphs = label.glyphs(resources(), c.width);
+        ASSERT_NE(glyphs, nullptr) << c.what;
+        EXPECT_EQ(label.text, c.text) << c.what << ": the text itself stays whole";
+        if (!c.shown.empty()) {
+            EXPECT_EQ(label.shownText(), c.shown) << c.what;
+            continue;
+        }
+        EXPECT_LE(glyphs->width(), c.width) << c.what;
+        EXPECT_LT(label.shownText().size(), c.text.size()) << c.what;
+        if (c.overflow == engine::TextOverflow::Ellipsis) {
+            const std::string& shown = label.shownText();
+            ASSERT_GE(shown.size(), ellipsis.size()) << c.what;
+            EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis) << c.what;
+            EXPECT_EQ(c.text.rfind(shown.substr(0, shown.size() - ellipsis.size()), 0), 0u)
+                << c.what << ": " << shown;
+        } else {
+            const std::string& shown = label.shownText();
+            EXPECT_EQ(c.text.substr(c.text.size() - shown.size()), shown) << c.what;
+            EXPECT_GT(shown.size(), 3u) << c.what;
+        }
+    }
+}
+
 } // namespace
