@@ -80,7 +80,17 @@ SDL_Texture* Renderer::gpuTexture(const std::shared_ptr<Texture>& texture) {
         SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
     }
     if (slot->version != texture->version() && slot->texture != nullptr) {
-        SDL_UpdateTexture(slot->texture, nullptr, texture->pixels().data(), texture->width() * 4);
+        // A brush stroke changes a few hundred pixels of a cover: send only those.
+        const Texture::Region r = texture->changedSince(slot->version);
+        if (!r.empty()) {
+            const SDL_Rect area{r.x, r.y, r.width, r.height};
+            const std::size_t first =
+                (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(texture->width()) +
+                 static_cast<std::size_t>(r.x)) *
+                4;
+            SDL_UpdateTexture(slot->texture, &area, texture->pixels().data() + first,
+                              texture->width() * 4);
+        }
         slot->version = texture->version();
     }
     return slot->texture;

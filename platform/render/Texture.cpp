@@ -24,6 +24,7 @@ Texture::Texture(int width, int height, Color fill)
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
         std::copy(px, px + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    lastApplied_ = {0, 0, width_, height_};
 }
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
@@ -32,6 +33,35 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
         pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         throw std::invalid_argument("texture pixel data does not match its size");
     }
+    lastApplied_ = {0, 0, width_, height_};
+}
+
+void Texture::touch(int x0, int row0, int x1, int row1) {
+    if (pending_.empty()) {
+        pending_ = {x0, row0, x1 - x0 + 1, row1 - row0 + 1};
+        return;
+    }
+    const int left = std::min(pending_.x, x0);
+    const int top = std::min(pending_.y, row0);
+    const int right = std::max(pending_.x + pending_.width - 1, x1);
+    const int bottom = std::max(pending_.y + pending_.height - 1, row1);
+    pending_ = {left, top, right - left + 1, bottom - top + 1};
+}
+
+void Texture::apply() {
+    ++version_;
+    lastApplied_ = pending_;
+    pending_ = {};
+}
+
+Texture::Region Texture::changedSince(std::uint64_t version) const {
+    if (version >= version_) {
+        return {};
+    }
+    if (version + 1 == version_) {
+        return lastApplied_;
+    }
+    return {0, 0, width_, height_};
 }
 
 void Texture::setPixel(int x, int y, Color color) {
@@ -45,6 +75,35 @@ void Texture::setPixel(int x, int y, Color color) {
     pixels_[i + 1] = toByte(color.g);
     pixels_[i + 2] = toByte(color.b);
     pixels_[i + 3] = toByte(color.a);
+    touch(x, static_cast<int>(row), x, static_cast<int>(row));
+}
+
+void Texture::fillRect(int x0, int y0, int x1, int y1, Color color) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_ - 1);
+    y1 = std::min(y1, height_ - 1);
+    if (x0 > x1 || y0 > y1) {
+        return;
+    }
+    const std::uint8_t px[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+    const int rowTop = height_ - 1 - y1;
+    const int rowBottom = height_ - 1 - y0;
+    const std::size_t span = static_cast<std::size_t>(x1 - x0 + 1) * 4;
+    for (int row = rowTop; row <= rowBottom; ++row) {
+        std::uint8_t* p =
+            pixels_.data() + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                              static_cast<std::size_t>(x0)) *
+                                 4;
+        if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
+            std::fill(p, p + span, px[0]);
+        } else {
+            for (std::size_t i = 0; i < span; i += 4) {
+                std::copy(px, px + 4, p + i);
+            }
+        }
+    }
+    touch(x0, rowTop, x1, rowBottom);
 }
 
 Color Texture::getPixel(int x, int y) const {

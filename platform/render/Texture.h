@@ -1,6 +1,7 @@
 #pragma once
 // A picture held as CPU pixels (RGBA, 8 bits a channel, row 0 at the top) that the renderer
-// uploads to the GPU. Pixel writes collect in memory; apply() publishes them all in one upload.
+// uploads to the GPU. Pixel writes collect in memory; apply() publishes them all in one upload,
+// and the renderer sends only the rectangle they touched.
 
 #include "platform/core/Math.h"
 
@@ -21,9 +22,25 @@ public:
     // x from the left, y from the BOTTOM (as sprite texture coordinates run); outside is ignored.
     void setPixel(int x, int y, Color color);
     Color getPixel(int x, int y) const;
+    // Writes `color` into x0..x1, y0..y1 (inclusive, y from the bottom); the part outside the
+    // texture is ignored. Row by row, for brushes.
+    void fillRect(int x0, int y0, int x1, int y1, Color color);
     // Makes every write since the last apply visible from the next frame on.
-    void apply() { ++version_; }
+    void apply();
     std::uint64_t version() const { return version_; }
+
+    // A block of stored pixels: x from the left, y counting stored rows from the TOP.
+    struct Region {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+    };
+    // What an uploader holding `version` must send to be current: the rectangle the last apply()
+    // published when `version` is the one just before it, the whole picture when it is older,
+    // nothing when it is current.
+    Region changedSince(std::uint64_t version) const;
     // Rows top to bottom, RGBA bytes.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     // A writable copy of its own, for a sprite that one object paints on.
@@ -37,7 +54,11 @@ private:
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
+    void touch(int x0, int row0, int x1, int row1);
+
     std::uint64_t version_ = 1;
+    Region pending_;     // written since the last apply
+    Region lastApplied_; // what the last apply published (version_ - 1 to version_)
 };
 
 } // namespace engine

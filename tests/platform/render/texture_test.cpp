@@ -79,6 +79,46 @@ TEST(TextureTest, ACloneIsIndependentOfItsOriginal) {
     EXPECT_NE(second->getPixel(0, 0), Color::black());
 }
 
+TEST(TextureTest, FillRectWritesTheClippedBlockCountingRowsFromTheBottom) {
+    Texture t(6, 5, Color::white());
+    t.fillRect(-3, 3, 1, 9, {0, 0, 1, 0.5f}); // x 0..1, y 3..4: the top two rows
+    t.fillRect(4, 0, 4, 0, Color::clear());   // one pixel, bottom right
+    t.fillRect(7, 0, 9, 4, Color::black());   // wholly outside
+    t.fillRect(3, 2, 2, 2, Color::black());   // empty
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const Color expected = (x <= 1 && y >= 3)   ? Color{0, 0, 1, 128 / 255.0f}
+                                   : (x == 4 && y == 0) ? Color::clear()
+                                                        : Color::white();
+            EXPECT_EQ(t.getPixel(x, y), expected) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(pixelAt(t, 0, 0), (std::vector<std::uint8_t>{0, 0, 255, 128})) << "stored top row";
+}
+
+// The renderer asks what to send; a brush stroke is a small block, not the picture.
+TEST(TextureTest, AnUploaderIsToldOnlyTheRectangleTheLastApplyChanged) {
+    Texture t(128, 64, Color::white());
+    const auto fresh = t.version();
+    const Texture::Region whole{0, 0, 128, 64};
+    const auto same = [](Texture::Region a, Texture::Region b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    EXPECT_TRUE(same(t.changedSince(fresh - 1), whole)) << "a new uploader takes everything";
+    EXPECT_TRUE(t.changedSince(fresh).empty());
+
+    t.fillRect(10, 20, 39, 49, Color::clear()); // stored rows 14..43
+    t.setPixel(50, 0, Color::clear());          // stored row 63
+    t.apply();
+    EXPECT_TRUE(same(t.changedSince(fresh), {10, 14, 41, 50}));
+    EXPECT_TRUE(same(t.changedSince(fresh - 1), whole)) << "two versions behind";
+    EXPECT_TRUE(t.changedSince(t.version()).empty());
+
+    t.apply(); // nothing written
+    EXPECT_TRUE(t.changedSince(fresh + 1).empty());
+    EXPECT_TRUE(same(t.changedSince(fresh), whole));
+}
+
 TEST(TextureTest, PixelDataOfTheWrongSizeIsRefused) {
     EXPECT_THROW(Texture(2, 2, std::vector<std::uint8_t>(15)), std::invalid_argument);
     EXPECT_THROW(Texture(-1, 2, std::vector<std::uint8_t>{}), std::invalid_argument);
