@@ -71,11 +71,13 @@ private:
     std::unique_ptr<engine::Engine> engine_;
 };
 
-// 900 pixel writes and one upload.
+// 900 pixel writes, their count and one upload.
 void BM_BrushStroke(benchmark::State& state) {
     engine::Texture texture(128, 128, engine::Color::white());
+    CoverMask mask(128, 128);
     for (auto _ : state) {
-        paintSquare(texture, {64.0f, 64.0f}, {BRUSH_SIZE, BRUSH_SIZE}, engine::Color::clear());
+        paintSquare(texture, mask, {64.0f, 64.0f}, {BRUSH_SIZE, BRUSH_SIZE},
+                    engine::Color::clear());
         texture.apply();
         benchmark::DoNotOptimize(texture.pixels().data());
     }

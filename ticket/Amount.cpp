@@ -27,7 +27,7 @@ engine::SpriteRenderer& display(engine::SceneObject& object) {
 
 } // namespace
 
-Amount::Amount() : textureDrawnPixels(FIRST_DRAWN_PIXELS) {
+Amount::Amount() {
     bindField("Cover", &coverResource);
     bindField("NumberPic", &numberResource);
     bindField("id", &id);
@@ -73,7 +73,21 @@ void Amount::start() {
         tex = coverDisplay.sprite->texture->clone();
         coverDisplay.sprite->texture = tex;
         textureTotalPixels = coverPixelCount(tex->width(), tex->height());
+        mask = CoverMask(tex->width(), tex->height());
+        if (pendingRestore.uncoveredCount() > 0) {
+            if (pendingRestore.width() == tex->width() &&
+                pendingRestore.height() == tex->height()) {
+                mask = pendingRestore;
+                clearUncoveredPixels();
+                tex->apply();
+            } else {
+                engine::Log::error("cell " + std::to_string(id) +
+                                   ": the saved scratches do not fit its cover; it starts fresh");
+            }
+        }
     }
+    pendingRestore = CoverMask();
+    updatePercentage();
 }
 
 void Amount::update() {
@@ -103,10 +117,67 @@ void Amount::update() {
             uncoverNumber();
         }
     }
-    percentageAppeared = static_cast<float>(percentageOf(textureDrawnPixels, textureTotalPixels));
+    updatePercentage();
+}
+
+void Amount::updatePercentage() {
+    percentageAppeared =
+        static_cast<float>(percentageOf(mask.uncoveredCount(), textureTotalPixels));
+}
+
+std::vector<std::uint8_t> Amount::uncoveredState() const {
+    if (tex) {
+        return mask.bytes();
+    }
+    if (pendingRestore.width() > 0) {
+        return pendingRestore.bytes();
+    }
+    if (Cover && Cover->texture) {
+        return CoverMask(Cover->texture->width(), Cover->texture->height()).bytes();
+    }
+    return {};
+}
+
+void Amount::restoreUncoveredState(std::span<const std::uint8_t> state) {
+    if (tex) {
+        CoverMask restored = mask;
+        restored.merge(state); // throws before anything changed
+        mask = std::move(restored);
+        clearUncoveredPixels();
+        tex->apply();
+        updatePercentage();
+        return;
+    }
+    if (!Cover || !Cover->texture) {
+        throw std::invalid_argument("uncovered state for a cell without a cover picture");
+    }
+    CoverMask restored = pendingRestore.width() > 0
+                             ? pendingRestore
+                             : CoverMask(Cover->texture->width(), Cover->texture->height());
+    restored.merge(state);
+    pendingRestore = std::move(restored);
+}
+
+void Amount::clearUncoveredPixels() {
+    const engine::Color clear = engine::Color::clear();
+    for (int y = 0; y < mask.height(); ++y) {
+        int x = 0;
+        while (x < mask.width()) {
+            if (!mask.isUncovered(x, y)) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < mask.width() && mask.isUncovered(x, y)) {
+                ++x;
+            }
+            tex->fillRect(first, y, x - 1, y, clear);
+        }
+    }
 }
 
 void Amount::uncoverNumber() {
+    numberUncovered_ = true;
     // Before set-up the cover still has its template name.
     engine::SceneObject* cover = coverGO ? coverGO.get() : gameObject().findChild("Cover");
     if (cover != nullptr) {
@@ -116,8 +187,7 @@ void Amount::uncoverNumber() {
 
 void Amount::paint(engine::Texture& texture, engine::Vec2 pos, engine::Vec2 size,
                    engine::Color col) {
-    paintSquare(texture, pos, size, col);
-    textureDrawnPixels = addBrushCount(textureDrawnPixels, size);
+    paintSquare(texture, mask, pos, size, col);
 }
 
 bool Amount::IsPointerOverUIObject() const {

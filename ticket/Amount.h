@@ -1,8 +1,8 @@
 #pragma once
 // One scratchable cell of a ticket: a number picture (child "Below") under a cover (child
-// "Cover") that the player's finger erases, 30 x 30 texture pixels a frame. The cell keeps a
-// whole-number percentage of how far it has been scratched; the ticket controller reads it every
-// frame and uncovers winning cells at once.
+// "Cover") that the player's finger erases with a 30 x 30 brush. The cell keeps a whole-number
+// percentage of how much of its cover is gone (each pixel counted once); the ticket controller
+// reads it every frame and uncovers winning cells at once.
 //
 // Its creator instantiates "Prefabs/AmountP" and sets Cover, NumberPic and id in the same frame,
 // before the cell's first frame; the cell reads them once, in start(). Later changes to them
@@ -14,10 +14,14 @@
 #include "platform/core/Script.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "ticket/CoverMask.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 class Amount : public engine::Script {
 public:
@@ -44,18 +48,31 @@ public:
     // The cell's number in its ticket: 1 to 6, or 999 / 9 for a bonus cell that won / lost. Its
     // cover is named "Cover" + id, and only a hit on a cover of that name scratches the cell.
     int id = 0;
-    // Scratched percentage: trunc(100 * (1 + 210 * brush frames) / cover pixels), recomputed
-    // every frame, 0 for a cover without pixels. Never capped; may pass 100. Only the cell
-    // writes it.
+    // Scratched percentage: trunc(100 * uncovered cover pixels / cover pixels), recomputed every
+    // frame, 0 for a cover without pixels; 100 once every pixel is gone. Only the cell writes it.
     float percentageAppeared = 0.0f;
 
     // Deactivates the cover so that the number shows in full. Scratching and counting stop; the
     // percentage keeps its value.
     void uncoverNumber();
+    // Whether uncoverNumber() has run ("Fire2", a winning cell, a restored ticket).
+    bool numberUncovered() const { return numberUncovered_; }
+
+    // Which cover pixels are gone, packed as CoverMask describes (rows from the top, one bit a
+    // pixel, 1 = uncovered) for a cover of the Cover picture's width x height. Before set-up:
+    // what a restore handed in so far, or nothing uncovered.
+    std::vector<std::uint8_t> uncoveredState() const;
+    // Uncovers exactly the pixels a saved state marks (on top of what is already gone), uploads
+    // the cover and recomputes the percentage. Before set-up the state is kept and applied then.
+    // Throws std::invalid_argument, changing nothing, when the state does not fit the cover.
+    void restoreUncoveredState(std::span<const std::uint8_t> state);
 
 private:
-    // One brush call: clears the square and adds to the running count.
+    // One brush call: clears the square and counts the pixels it uncovered for the first time.
     void paint(engine::Texture& texture, engine::Vec2 pos, engine::Vec2 size, engine::Color col);
+    // Clears in `tex` every pixel the mask holds as uncovered, in runs along the rows.
+    void clearUncoveredPixels();
+    void updatePercentage();
     bool IsPointerOverUIObject() const;
     engine::SceneObject& child(const char* childName) const;
 
@@ -65,7 +82,10 @@ private:
     engine::ComponentRef<engine::AudioSource> audio;
     std::string name; // the cover's name after renaming
     int textureTotalPixels = 0;
-    int textureDrawnPixels;
+    // The uncovered pixels of `tex`; its count is the cell's drawn pixels.
+    CoverMask mask;
+    CoverMask pendingRestore; // a state handed in before set-up
+    bool numberUncovered_ = false;
     // Resource paths a template or scene file may give instead of a creator.
     std::string coverResource;
     std::string numberResource;

@@ -1,9 +1,11 @@
 #include "ticket/ScratchBrush.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -30,26 +32,46 @@ engine::Vec2 textureCoordinates(engine::Vec2 worldPoint, engine::Rect bounds, in
             (worldPoint.y - bounds.y) / bounds.height * static_cast<float>(height)};
 }
 
-void paintSquare(engine::Texture& texture, engine::Vec2 pos, engine::Vec2 size, engine::Color col) {
-    const float left = pos.x - size.x * 0.5f;
-    const float bottom = pos.y - size.y * 0.5f;
-    for (int i = 0; static_cast<float>(i) < size.x; ++i) {
-        const auto x = truncated(left + static_cast<float>(i));
-        for (int j = 0; static_cast<float>(j) < size.y; ++j) {
-            const auto y = truncated(bottom + static_cast<float>(j));
-            if (x && y) {
-                texture.setPixel(*x, *y, col);
-            }
-        }
+std::optional<PixelBox> brushBox(engine::Vec2 pos, engine::Vec2 size, int width, int height) {
+    if (!(size.x > 0.0f && size.y > 0.0f) || width <= 0 || height <= 0) {
+        return std::nullopt;
     }
+    // Columns trunc(left + i) for i = 0 .. ceil(size) - 1 form one unbroken run (two of them can
+    // land on 0 when left is negative), so the first and last say it all. Clamping just outside
+    // the texture first keeps the truncation defined and changes no pixel inside it.
+    const auto run = [](float start, float extent,
+                        int limit) -> std::optional<std::pair<int, int>> {
+        const float last = start + (std::ceil(extent) - 1.0f);
+        const auto clampTrunc = [limit](float v) {
+            return static_cast<int>(std::clamp(v, -2.0f, static_cast<float>(limit) + 1.0f));
+        };
+        if (std::isnan(start) || std::isnan(last)) {
+            return std::nullopt;
+        }
+        const int lo = std::max(clampTrunc(start), 0);
+        const int hi = std::min(clampTrunc(last), limit - 1);
+        if (lo > hi) {
+            return std::nullopt;
+        }
+        return std::pair{lo, hi};
+    };
+    const auto columns = run(pos.x - size.x * 0.5f, size.x, width);
+    const auto rows = run(pos.y - size.y * 0.5f, size.y, height);
+    if (!columns || !rows) {
+        return std::nullopt;
+    }
+    return PixelBox{columns->first, rows->first, columns->second, rows->second};
 }
 
-int brushCount(engine::Vec2 size) {
-    return truncated(size.y * BRUSH_COUNT_FACTOR).value_or(0);
-}
-
-int addBrushCount(int drawnPixels, engine::Vec2 size) {
-    return saturated(static_cast<std::int64_t>(drawnPixels) + brushCount(size));
+int paintSquare(engine::Texture& texture, CoverMask& mask, engine::Vec2 pos, engine::Vec2 size,
+                engine::Color col) {
+    const auto box = brushBox(pos, size, std::min(texture.width(), mask.width()),
+                              std::min(texture.height(), mask.height()));
+    if (!box) {
+        return 0;
+    }
+    texture.fillRect(box->x0, box->y0, box->x1, box->y1, col);
+    return mask.markRect(box->x0, box->y0, box->x1, box->y1);
 }
 
 int coverPixelCount(int width, int height) {
@@ -57,9 +79,9 @@ int coverPixelCount(int width, int height) {
     return truncated(pixels).value_or(std::numeric_limits<int>::max());
 }
 
-int percentageOf(int drawnPixels, int totalPixels) {
+int percentageOf(int uncoveredPixels, int totalPixels) {
     if (totalPixels <= 0) {
         return 0;
     }
-    return saturated(static_cast<std::int64_t>(drawnPixels) * 100 / totalPixels);
+    return saturated(static_cast<std::int64_t>(uncoveredPixels) * 100 / totalPixels);
 }

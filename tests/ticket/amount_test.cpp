@@ -14,6 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
 namespace {
 
 constexpr engine::Vec2 LEFT{-1.0f, 1.0f};
@@ -85,8 +89,8 @@ TEST(AmountSetUp, ReadsThePicturesAndIdOnlyOnce) {
     EXPECT_EQ(coverTexture(cell).transparentPixels(), 900);
 }
 
-// A 128 x 128 cover: trunc(100 * (1 + 210 * frames) / 16384).
-TEST(AmountScratch, CountsEveryBrushFrameEvenWhenHoldingStill) {
+// A 128 x 128 cover: trunc(100 * uncovered pixels / 16384), each pixel counted once.
+TEST(AmountScratch, HoldingStillCountsTheSquareOnlyOnce) {
     CellStage stage;
     engine::SceneObject& cell = stage.makeCell(LEFT, 1);
     stage.frames(1);
@@ -94,19 +98,31 @@ TEST(AmountScratch, CountsEveryBrushFrameEvenWhenHoldingStill) {
     ASSERT_EQ(clearBefore, 0);
 
     stage.hold(FIRE1, LEFT, 1);
-    EXPECT_EQ(percentage(cell), 1.0f);
+    EXPECT_EQ(percentage(cell), 5.0f); // 90000 / 16384
     EXPECT_EQ(coverTexture(cell).transparentPixels(), 900);
     EXPECT_TRUE(soundPlaying(cell));
 
-    stage.hold(FIRE1, LEFT, 15); // 16 brush frames
-    EXPECT_EQ(percentage(cell), 20.0f);
-    stage.hold(FIRE1, LEFT, 1); // 17
-    EXPECT_EQ(percentage(cell), 21.0f);
-    // Still on the same square: no new pixels, yet the count went on.
+    stage.hold(FIRE1, LEFT, 180); // three seconds on the same spot
+    EXPECT_EQ(percentage(cell), 5.0f);
+    EXPECT_LE(percentage(cell), 6.0f);
     EXPECT_EQ(coverTexture(cell).transparentPixels(), 900);
+}
 
-    stage.hold(FIRE1, LEFT, 100); // 117 frames: past 100, never capped
-    EXPECT_EQ(percentage(cell), 149.0f);
+TEST(AmountScratch, ACoverScratchedAllOverReadsAHundred) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    stage.frames(1);
+    const engine::Rect b = coverOf(cell).getComponent<engine::BoxCollider2D>()->bounds();
+    // A grid of stamps 20 texture pixels apart, from just inside one edge to the other.
+    for (int i = 0; i <= 7; ++i) {
+        for (int j = 0; j <= 7; ++j) {
+            const float fx = (1.0f + 18.0f * static_cast<float>(i)) / 128.0f;
+            const float fy = (1.0f + 18.0f * static_cast<float>(j)) / 128.0f;
+            stage.hold(FIRE1, {b.x + fx * b.width, b.y + fy * b.height}, 1);
+        }
+    }
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 128 * 128);
+    EXPECT_EQ(percentage(cell), 100.0f);
 }
 
 TEST(AmountScratch, ClearsTheSquareUnderThePointerCountedFromTheCoversLowerLeft) {
@@ -146,9 +162,9 @@ TEST_P(AmountNeighbourTest, OnlyACellWhoseCoverNameMatchesTheHitPaints) {
     stage.hold(FIRE1, LEFT, 3);
 
     EXPECT_EQ(coverTexture(scratched).transparentPixels(), 900);
-    EXPECT_EQ(percentage(scratched), 3.0f); // 631 * 100 / 16384
+    EXPECT_EQ(percentage(scratched), 5.0f); // 900 * 100 / 16384
     EXPECT_EQ(coverTexture(other).transparentPixels(), c.otherPaints ? 900 : 0);
-    EXPECT_EQ(percentage(other), c.otherPaints ? 3.0f : 0.0f);
+    EXPECT_EQ(percentage(other), c.otherPaints ? 5.0f : 0.0f);
     EXPECT_EQ(soundPlaying(other), c.otherPaints);
 }
 
@@ -225,7 +241,7 @@ TEST_P(AmountUncoverTest, HidesTheCoverKeepsThePercentageAndEndsScratching) {
     engine::SceneObject& cell = stage.makeCell(LEFT, 4);
     stage.frames(1);
     stage.hold(FIRE1, LEFT, 16);
-    ASSERT_EQ(percentage(cell), 20.0f);
+    ASSERT_EQ(percentage(cell), 5.0f);
 
     if (GetParam().byFire2) {
         stage.hold(FIRE2, LEFT, 1);
@@ -236,10 +252,11 @@ TEST_P(AmountUncoverTest, HidesTheCoverKeepsThePercentageAndEndsScratching) {
     engine::SceneObject* cover = cell.findChild("Cover4");
     ASSERT_NE(cover, nullptr);
     EXPECT_FALSE(cover->activeSelf());
-    EXPECT_EQ(percentage(cell), 20.0f);
+    EXPECT_TRUE(cell.getComponent<Amount>()->numberUncovered());
+    EXPECT_EQ(percentage(cell), 5.0f);
 
-    stage.hold(FIRE1, LEFT, 10);
-    EXPECT_EQ(percentage(cell), 20.0f);
+    stage.hold(FIRE1, {LEFT.x + 0.3f, LEFT.y}, 10);
+    EXPECT_EQ(percentage(cell), 5.0f);
     EXPECT_EQ(coverTexture(cell).transparentPixels(), 900);
 }
 
@@ -255,7 +272,9 @@ TEST(AmountUncover, Fire2OverAnotherCellLeavesThisOneCovered) {
     stage.frames(1);
     stage.hold(FIRE2, RIGHT, 1);
     EXPECT_TRUE(cell.findChild("Cover1")->activeSelf());
+    EXPECT_FALSE(cell.getComponent<Amount>()->numberUncovered());
     EXPECT_FALSE(other.findChild("Cover2")->activeSelf());
+    EXPECT_TRUE(other.getComponent<Amount>()->numberUncovered());
 }
 
 TEST(AmountWithoutCover, LogsEveryFrameAndReportsZero) {
@@ -287,7 +306,7 @@ TEST(AmountFailures, ACellWithoutChildrenSaysSoAndTheGameGoesOn) {
     stage.frames(1);
     EXPECT_TRUE(stage.log().contains("child \"Below\""));
     stage.hold(FIRE1, LEFT, 1);
-    EXPECT_EQ(percentage(cell), 1.0f);
+    EXPECT_EQ(percentage(cell), 5.0f);
 }
 
 TEST(AmountFailures, WithoutAnEventSystemFire1EndsTheFrameStepWithAnError) {
@@ -298,6 +317,101 @@ TEST(AmountFailures, WithoutAnEventSystemFire1EndsTheFrameStepWithAnError) {
     stage.hold(FIRE1, LEFT, 1);
     EXPECT_TRUE(stage.log().contains("no UI event system"));
     EXPECT_EQ(coverTexture(cell).transparentPixels(), 0);
+}
+
+bool bitAt(const std::vector<std::uint8_t>& state, int x, int y) {
+    const std::size_t k = static_cast<std::size_t>(127 - y) * 128 + static_cast<std::size_t>(x);
+    return ((state[k / 8] >> (k % 8)) & 1u) != 0;
+}
+
+TEST(AmountState, OneBitAPixelRowsFromTheTop) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    EXPECT_EQ(cell.getComponent<Amount>()->uncoveredState(), std::vector<std::uint8_t>(2048, 0))
+        << "before set-up: nothing uncovered";
+    stage.frames(1);
+    // 30 % across and 70 % up: x 23..52, y 74..103 (y from the bottom).
+    const engine::Rect b = coverOf(cell).getComponent<engine::BoxCollider2D>()->bounds();
+    stage.hold(FIRE1, {b.x + 0.3f * b.width, b.y + 0.7f * b.height}, 1);
+
+    const auto state = cell.getComponent<Amount>()->uncoveredState();
+    ASSERT_EQ(state.size(), 2048u);
+    int set = 0;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const bool cleared = coverTexture(cell).getPixel(x, y).a == 0.0f;
+            ASSERT_EQ(bitAt(state, x, y), cleared) << x << "," << y;
+            set += cleared ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(set, 900);
+    EXPECT_TRUE(bitAt(state, 23, 74));
+    EXPECT_TRUE(bitAt(state, 52, 103));
+    EXPECT_FALSE(bitAt(state, 53, 103));
+}
+
+struct RestoreCase {
+    const char* what;
+    bool beforeSetUp;
+};
+
+class AmountRestoreTest : public ::testing::TestWithParam<RestoreCase> {};
+
+// A saved ticket comes back as it was left: the same pixels gone, the same percentage.
+TEST_P(AmountRestoreTest, ClearsExactlyTheSavedPixels) {
+    CellStage stage;
+    engine::SceneObject& first = stage.makeCell(LEFT, 1);
+    stage.frames(1);
+    stage.hold(FIRE1, LEFT, 1);
+    stage.hold(FIRE1, {LEFT.x + 0.2f, LEFT.y - 0.1f}, 1);
+    const auto saved = first.getComponent<Amount>()->uncoveredState();
+    const float savedPercentage = percentage(first);
+    ASSERT_GT(savedPercentage, 5.0f); // two overlapping squares
+
+    engine::SceneObject& again = stage.makeCell(RIGHT, 2);
+    Amount& amount = *again.getComponent<Amount>();
+    if (GetParam().beforeSetUp) {
+        amount.restoreUncoveredState(saved);
+        stage.frames(1);
+    } else {
+        stage.frames(1);
+        const auto version = coverTexture(again).version();
+        amount.restoreUncoveredState(saved);
+        EXPECT_GT(coverTexture(again).version(), version) << "uploaded";
+    }
+    EXPECT_EQ(percentage(again), savedPercentage);
+    EXPECT_EQ(amount.uncoveredState(), saved);
+    EXPECT_EQ(coverTexture(again).pixels(), coverTexture(first).pixels());
+}
+
+INSTANTIATE_TEST_SUITE_P(When, AmountRestoreTest,
+                         ::testing::Values(RestoreCase{"BeforeSetUp", true},
+                                           RestoreCase{"AfterSetUp", false}),
+                         [](const auto& info) { return info.param.what; });
+
+TEST(AmountState, AStateThatDoesNotFitIsRefusedAndChangesNothing) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    Amount& amount = *cell.getComponent<Amount>();
+    EXPECT_THROW(amount.restoreUncoveredState(std::vector<std::uint8_t>(2047, 0xFF)),
+                 std::invalid_argument);
+    stage.frames(1);
+    stage.hold(FIRE1, LEFT, 1);
+    const auto before = amount.uncoveredState();
+    EXPECT_THROW(amount.restoreUncoveredState(std::vector<std::uint8_t>(10, 0xFF)),
+                 std::invalid_argument);
+    EXPECT_EQ(amount.uncoveredState(), before);
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 900);
+    EXPECT_EQ(percentage(cell), 5.0f);
+}
+
+TEST(AmountState, AFullStateUncoversTheWholeCover) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    stage.frames(1);
+    cell.getComponent<Amount>()->restoreUncoveredState(std::vector<std::uint8_t>(2048, 0xFF));
+    EXPECT_EQ(percentage(cell), 100.0f);
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 128 * 128);
 }
 
 // A template or scene file may name the pictures and the id itself.

@@ -28,7 +28,9 @@ class BrushSquareTest : public ::testing::TestWithParam<SquareCase> {};
 TEST_P(BrushSquareTest, ClearsExactlyTheTruncatedSquare) {
     const SquareCase& c = GetParam();
     engine::Texture texture(SIDE, SIDE, OPAQUE);
-    paintSquare(texture, c.pos, {BRUSH_SIZE, BRUSH_SIZE}, engine::Color::clear());
+    CoverMask mask(SIDE, SIDE);
+    const int fresh =
+        paintSquare(texture, mask, c.pos, {BRUSH_SIZE, BRUSH_SIZE}, engine::Color::clear());
 
     long long expected = 0;
     for (int x = 0; x < SIDE; ++x) {
@@ -36,9 +38,12 @@ TEST_P(BrushSquareTest, ClearsExactlyTheTruncatedSquare) {
             const bool inside = x >= c.minX && x <= c.maxX && y >= c.minY && y <= c.maxY;
             expected += inside ? 1 : 0;
             ASSERT_EQ(texture.getPixel(x, y).a, inside ? 0.0f : 1.0f) << "pixel " << x << "," << y;
+            ASSERT_EQ(mask.isUncovered(x, y), inside) << "mask " << x << "," << y;
         }
     }
     EXPECT_EQ(texture.transparentPixels(), expected);
+    EXPECT_EQ(fresh, expected);
+    EXPECT_EQ(mask.uncoveredCount(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BrushSquare, RowsCountFromTheBottomOfThePicture) {
     engine::Texture texture(SIDE, SIDE, OPAQUE);
-    paintSquare(texture, {64, 20}, {BRUSH_SIZE, BRUSH_SIZE}, engine::Color::clear());
+    CoverMask mask(SIDE, SIDE);
+    paintSquare(texture, mask, {64, 20}, {BRUSH_SIZE, BRUSH_SIZE}, engine::Color::clear());
     // The stored rows run top to bottom: y = 5..34 are rows 93..122 of the picture.
     const auto alphaAtRow = [&](int row) {
         return texture.pixels()[(static_cast<std::size_t>(row) * SIDE + 64) * 4 + 3];
@@ -68,14 +74,18 @@ TEST(BrushSquare, RowsCountFromTheBottomOfThePicture) {
     EXPECT_EQ(alphaAtRow(SIDE - 1 - 4), 255);
 }
 
-TEST(BrushCount, GrowsBySevenTimesTheHeightWhateverWasCleared) {
-    EXPECT_EQ(brushCount({BRUSH_SIZE, BRUSH_SIZE}), 210);
-    EXPECT_EQ(brushCount({30, 10}), 70);
-    EXPECT_EQ(brushCount({30, 0.5f}), 3);
-    EXPECT_EQ(addBrushCount(FIRST_DRAWN_PIXELS, {BRUSH_SIZE, BRUSH_SIZE}), 211);
-    // A very long scratch stops at the top instead of wrapping to a negative count.
-    EXPECT_EQ(addBrushCount(std::numeric_limits<int>::max() - 100, {BRUSH_SIZE, BRUSH_SIZE}),
-              std::numeric_limits<int>::max());
+// Overlapping stamps: every pixel counts once, so the count is the size of the union.
+TEST(BrushCount, CountsEachPixelOnceHoweverOftenItIsScratched) {
+    engine::Texture texture(SIDE, SIDE, OPAQUE);
+    CoverMask mask(SIDE, SIDE);
+    const engine::Vec2 size{BRUSH_SIZE, BRUSH_SIZE};
+    EXPECT_EQ(paintSquare(texture, mask, {64, 64}, size, engine::Color::clear()), 900);
+    EXPECT_EQ(paintSquare(texture, mask, {64, 64}, size, engine::Color::clear()), 0);
+    EXPECT_EQ(paintSquare(texture, mask, {79, 64}, size, engine::Color::clear()), 450);
+    // Columns 56..85, rows 64..93: the lower half lies on the first two.
+    EXPECT_EQ(paintSquare(texture, mask, {71.5f, 79}, size, engine::Color::clear()), 450);
+    EXPECT_EQ(mask.uncoveredCount(), 900 + 450 + 450);
+    EXPECT_EQ(texture.transparentPixels(), mask.uncoveredCount());
 }
 
 struct PercentageCase {
@@ -92,20 +102,18 @@ TEST_P(PercentageTest, TruncatedWholeNumber) {
 }
 
 constexpr int COVER = 128 * 128;
-constexpr int afterFrames(int n) {
-    return FIRST_DRAWN_PIXELS + 210 * n;
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, PercentageTest,
-    ::testing::Values(PercentageCase{afterFrames(0), COVER, 0},     // fresh
-                      PercentageCase{afterFrames(1), COVER, 1},     // 21100 / 16384
-                      PercentageCase{afterFrames(16), COVER, 20},   // 336100 / 16384, not past 20
-                      PercentageCase{afterFrames(17), COVER, 21},   // 357100 / 16384
-                      PercentageCase{afterFrames(100), COVER, 128}, // never capped
+    ::testing::Values(PercentageCase{0, COVER, 0},          // fresh
+                      PercentageCase{900, COVER, 5},        // one stamp: 90000 / 16384
+                      PercentageCase{3441, COVER, 21},      // 344100 / 16384 = 21.002
+                      PercentageCase{3440, COVER, 20},      // 20.996: not past 20
+                      PercentageCase{COVER - 1, COVER, 99}, // one pixel short of all
+                      PercentageCase{COVER, COVER, 100},    // all of it
                       PercentageCase{1, 100, 1}, PercentageCase{1, 101, 0},
-                      PercentageCase{afterFrames(5), 0, 0},  // a cover without pixels
-                      PercentageCase{afterFrames(5), -4, 0}, // nonsense total
+                      PercentageCase{900, 0, 0},  // a cover without pixels
+                      PercentageCase{900, -4, 0}, // nonsense total
                       // 64-bit product: no wrap into a negative percentage
                       PercentageCase{std::numeric_limits<int>::max(), COVER, 13107199}));
 

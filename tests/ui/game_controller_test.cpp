@@ -33,7 +33,7 @@ TEST(GameController, MakesOneCellAtMinusOneOneWithTheSamplePictures) {
     // It is a working cell.
     stage.hold(0, {-1.0f, 1.0f}, 1);
     EXPECT_EQ(coverTexture(cell).transparentPixels(), 900);
-    EXPECT_EQ(cell.getComponent<Amount>()->percentageAppeared, 1.0f);
+    EXPECT_EQ(cell.getComponent<Amount>()->percentageAppeared, 5.0f); // 900 of 16384
 }
 
 TEST(GameController, TheSampleSceneLoadsWithItsCell) {
