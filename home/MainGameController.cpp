@@ -2,6 +2,7 @@
 
 #include "home/HomePostings.h"
 #include "home/RequiredParts.h"
+#include "home/StoreFailure.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -96,12 +97,16 @@ void MainGameController::start() {
 
     if (settingsScratch->lastLogin != today) {
         const std::int32_t balance = addPoints(settingsScratch->amount, DAILY_REWARD);
-        postDailyReward(store(), balance, today, engine().device().now().timeOfDay());
-        // Memory follows the store only once the posting has landed.
-        settingsScratch->amount = balance;
-        settingsScratch->lastLogin = today;
-        Toast(scene(), "Welcome back, you have just received 250 QX points, your daily reward.",
-              Toast::DURATION_SHORT);
+        const std::string time = engine().device().now().timeOfDay();
+        // Memory follows the store only once the posting has landed; a refused reward leaves
+        // the stored last login as it was, so the next visit pays it.
+        if (postedOrTold(scene(), "The daily reward", DAILY_REWARD_NOT_SAVED,
+                         [&] { postDailyReward(store(), balance, today, time); })) {
+            settingsScratch->amount = balance;
+            settingsScratch->lastLogin = today;
+            Toast(scene(), "Welcome back, you have just received 250 QX points, your daily reward.",
+                  Toast::DURATION_SHORT);
+        }
     } else if (!CrossSceneClass::alreadyBeenHomeScreen) {
         Toast(scene(), "Welcome back. Enjoy and have fun.", Toast::DURATION_SHORT);
         CrossSceneClass::alreadyBeenHomeScreen = true;
@@ -123,7 +128,12 @@ void MainGameController::SaveName() {
             .text;
 
     const std::string today = engine().device().now().date();
-    postWelcomeBonus(store(), name, today, engine().device().now().timeOfDay());
+    const std::string time = engine().device().now().timeOfDay();
+    // A refused entry keeps the welcome panel up for another try.
+    if (!postedOrTold(scene(), "The name entry", WELCOME_NOT_SAVED,
+                      [&] { postWelcomeBonus(store(), name, today, time); })) {
+        return;
+    }
     // Only a stored player may skip the welcome panel next time, so the marker comes last.
     engine::Device::writeAllText(markerPath(), MARKER_CONTENT);
 

@@ -4,6 +4,7 @@
 #include "home/MainGameController.h"
 #include "home/RequiredParts.h"
 #include "home/SocialOutcome.h"
+#include "home/StoreFailure.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
@@ -91,8 +92,14 @@ void MainGameController::payReward(const SocialOutcome& outcome) {
         const std::int32_t balance = addPoints(settingsScratch->amount, outcome.reward);
         const std::string date = engine().device().now().date();
         const std::string time = engine().device().now().timeOfDay();
-        postReward(store(), balance, outcome.reward, outcome.historyInfo, date, time);
         // The toast and the label tell of points only once they are stored.
+        if (!postedOrTold(scene(), "The reward for " + outcome.rewardedFor,
+                          rewardNotSaved(outcome.reward, outcome.rewardedFor), [&] {
+                              postReward(store(), balance, outcome.reward, outcome.historyInfo,
+                                         date, time);
+                          })) {
+            return;
+        }
         settingsScratch->amount = balance;
     }
     Toast(scene(), outcome.toast, Toast::DURATION_SHORT);

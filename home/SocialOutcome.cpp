@@ -44,6 +44,7 @@ SocialOutcome invitationOutcome(const engine::AppRequestResult& result) {
     outcome.toast = "You invited " + std::to_string(friends) + word + ". You earned " +
                     std::to_string(outcome.reward) + " QX points";
     outcome.historyInfo = Database::LOG_INFO_FB_INVITE + std::to_string(friends) + word;
+    outcome.rewardedFor = "your invitation";
     return outcome;
 }
 
@@ -60,5 +61,6 @@ SocialOutcome wallPostOutcome(const engine::FeedShareResult& result) {
     outcome.reward = WALL_POST_REWARD;
     outcome.toast = "You earned 25 QX points for sharing";
     outcome.historyInfo = Database::LOG_INFO_FB_SHARE;
+    outcome.rewardedFor = "your wall post";
     return outcome;
 }

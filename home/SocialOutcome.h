@@ -21,6 +21,8 @@ struct SocialOutcome {
     std::string toast;
     std::int32_t reward = 0;
     std::string historyInfo;
+    // What a reward was for, in the player's words ("your wall post").
+    std::string rewardedFor;
 };
 
 // Cancelled first, then an error text, then no "to" entry, then a reward of 5 per friend

@@ -2,6 +2,7 @@
 
 #include "home/HomePostings.h"
 #include "home/MainGameController.h"
+#include "home/StoreFailure.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Device.h"
@@ -39,14 +40,24 @@ void MainGameController::buyTicket(const TicketOffer& offer) {
     }
     engine().loader().validate(std::string("Scenes/") + offer.sceneName);
 
-    if (engine::Advertising* ads = engine().advertising()) {
+    engine::Advertising* ads = engine().advertising();
+    const engine::BannerState banner = ads != nullptr ? ads->banner() : engine::BannerState{};
+    if (ads != nullptr) {
         ads->hideBanner();
     }
     const std::int32_t balance = settingsScratch->amount - offer.price;
     const std::string date = engine().device().now().date();
     const std::string time = engine().device().now().timeOfDay();
-    postTicketBought(store(), balance, offer.price,
-                     Database::LOG_INFO_BOUGHT_SCRATCH + offer.infoSuffix, date, time);
+    if (!postedOrTold(scene(), "The ticket purchase", PURCHASE_NOT_SAVED, [&] {
+            postTicketBought(store(), balance, offer.price,
+                             Database::LOG_INFO_BOUGHT_SCRATCH + offer.infoSuffix, date, time);
+        })) {
+        // The player stays on the home screen as it was.
+        if (ads != nullptr && banner.visible) {
+            ads->showBanner(banner.position);
+        }
+        return;
+    }
     settingsScratch->amount = balance;
     CrossSceneClass::settings = settingsScratch;
     engine().scenes().loadScene(offer.sceneName);

@@ -1,5 +1,7 @@
 #include "HomeFixture.h"
 
+#include "home/StoreFailure.h"
+
 #include "platform/ui/Button.h"
 #include "ui/Toast.h"
 
@@ -152,41 +154,76 @@ void refuseWrites(const std::filesystem::path& db, const std::string& event) {
                           " begin select raise(abort, 'disk I/O error'); end;");
 }
 
-TEST_F(StartupTest, DailyRewardThatCannotBeStoredLeavesNothingHalfWritten) {
-    seedPlayer("Bob", "2026/12/22", 40);
-    refuseWrites(dbFile(), "insert on log");
-    startHome();
+TEST_F(StartupTest, DailyRewardThatCannotBeStoredIsToldAndPaidOnceOnTheNextVisit) {
+    // Each write of the reward refused in turn: the first, the middle and the last.
+    for (const std::string event : {"update of totalamount on settings",
+                                    "update of lastlogindate on settings", "insert on log"}) {
+        SCOPED_TRACE(event);
+        std::filesystem::remove(dbFile());
+        CrossSceneClass::reset();
+        log.clear();
+        seedPlayer("Bob", "2026/12/22", 40);
+        refuseWrites(dbFile(), event);
+        startHome();
 
-    // The balance and date writes came first; they are rolled back with the history row.
-    EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Bob|2026/12/22|40"}));
-    EXPECT_TRUE(history().empty());
-    EXPECT_TRUE(toasts().empty());
-    EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 0.0f);
-    EXPECT_TRUE(log.contains("MainGameController on \"MainGameController\" failed in Start"));
-    EXPECT_TRUE(log.contains("disk I/O error"));
-    EXPECT_EQ(controller().settingsScratch->amount, 40);
+        // Nothing half-written, nothing announced; the stored name and balance are shown.
+        EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Bob|2026/12/22|40"}));
+        EXPECT_TRUE(history().empty());
+        EXPECT_EQ(toasts(), (std::vector<std::string>{DAILY_REWARD_NOT_SAVED}));
+        EXPECT_EQ(text("Canvas/TopBar/TextUserName").text, "Bob");
+        EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "40");
+        EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 1.0f);
+        EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextUserName"), 1.0f);
+        EXPECT_EQ(controller().settingsScratch->amount, 40);
+        EXPECT_TRUE(log.contains("The daily reward was not saved"));
+        EXPECT_TRUE(log.contains("disk I/O error"));
+
+        // The store works again: the next visit pays, and only that one.
+        inspect::exec(dbFile(), "drop trigger refuse");
+        engine.scenes().loadSceneNow("Demo");
+        startHome();
+        EXPECT_EQ(toasts(), (std::vector<std::string>{DAILY_TOAST}));
+        EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "290");
+        engine.scenes().loadSceneNow("Demo");
+        startHome();
+        EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Bob|2026/12/23|290"}));
+        EXPECT_EQ(history(), (std::vector<std::string>{"2026/12/23|10:00:00|250|0|Daily bonus"}));
+    }
 }
 
-TEST_F(StartupTest, NameEntryThatCannotBeStoredKeepsTheWelcomePanelAndNoMarker) {
-    startHome();
-    refuseWrites(dbFile(), "insert on log");
-    tap("Canvas/WelcomePanel/Window/InputName");
-    typeText("Ann");
-    tap("Canvas/WelcomePanel/Window/ButtonConfirm");
+TEST_F(StartupTest, NameEntryThatCannotBeStoredIsToldAndKeepsTheWelcomePanel) {
+    for (const std::string event : {"insert on settings", "insert on log"}) {
+        SCOPED_TRACE(event);
+        std::filesystem::remove(dbFile());
+        std::filesystem::remove(data.path() / "oxipaparies.qx");
+        CrossSceneClass::reset();
+        log.clear();
+        startHome();
+        refuseWrites(dbFile(), event);
+        tap("Canvas/WelcomePanel/Window/InputName");
+        typeText("Ann");
+        tap("Canvas/WelcomePanel/Window/ButtonConfirm");
 
-    EXPECT_TRUE(settingsRows().empty());
-    EXPECT_TRUE(history().empty());
-    EXPECT_FALSE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
-    EXPECT_NE(scene().findPath("Canvas/WelcomePanel"), nullptr);
-    EXPECT_FLOAT_EQ(scaleOf("Canvas/WelcomePanel"), 1.0f);
-    EXPECT_TRUE(toasts().empty());
-    EXPECT_TRUE(log.contains("failed in SaveName"));
+        EXPECT_TRUE(settingsRows().empty());
+        EXPECT_TRUE(history().empty());
+        EXPECT_FALSE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
+        EXPECT_NE(scene().findPath("Canvas/WelcomePanel"), nullptr);
+        EXPECT_FLOAT_EQ(scaleOf("Canvas/WelcomePanel"), 1.0f);
+        EXPECT_EQ(toasts(), (std::vector<std::string>{WELCOME_NOT_SAVED}));
+        EXPECT_EQ(controller().settingsScratch->amount, 0);
+        EXPECT_TRUE(log.contains("The name entry was not saved"));
 
-    // Once the store works again the same panel completes the entry.
-    inspect::exec(dbFile(), "drop trigger refuse");
-    tap("Canvas/WelcomePanel/Window/ButtonConfirm");
-    EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Ann|2026/12/23|500"}));
-    EXPECT_TRUE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
+        // Once the store works again the same panel completes the entry, paying once.
+        inspect::exec(dbFile(), "drop trigger refuse");
+        runSeconds(Toast::DURATION_LONG + 0.1f);
+        tap("Canvas/WelcomePanel/Window/ButtonConfirm");
+        EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Ann|2026/12/23|500"}));
+        EXPECT_EQ(rows("select amountp || '|' || amountn || '|' || info from log"),
+                  (std::vector<std::string>{"500|0|First Time bonus"}));
+        EXPECT_EQ(toasts(), (std::vector<std::string>{thanksFor("Ann")}));
+        EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "500");
+        EXPECT_TRUE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
+    }
 }
 
 TEST_F(StartupTest, CorruptStoreEndsTheStartAndIsLeftAsItWas) {
@@ -291,10 +328,12 @@ TEST_F(StartupTest, ReadOnlyDataFolderRefusesTheDailyRewardWholly) {
     }
     startHome();
 
-    EXPECT_TRUE(log.contains("failed in Start"));
+    // A real I/O refusal (no journal can be made): told, shown as stored, nothing written.
+    EXPECT_TRUE(log.contains("The daily reward was not saved"));
     EXPECT_EQ(readBytes(dbFile()), before);
-    EXPECT_TRUE(toasts().empty());
-    EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 0.0f);
+    EXPECT_EQ(toasts(), (std::vector<std::string>{DAILY_REWARD_NOT_SAVED}));
+    EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "40");
+    EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 1.0f);
 }
 
 TEST_F(StartupTest, InfoPanelOpensAndClosesAndExitAsksToQuit) {

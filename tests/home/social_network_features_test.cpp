@@ -1,6 +1,7 @@
 #include "HomeFixture.h"
 
 #include "platform/ui/Button.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -216,19 +217,68 @@ TEST_F(SocialTest, GetPointsButtonTogglesThePanelWhileGameTimeRuns) {
     EXPECT_GT(engine.time().time, before);
 }
 
-TEST_F(SocialTest, RewardThatCannotBeStoredIsNotAnnouncedOrKept) {
-    startLoggedIn();
-    inspect::exec(dbFile(), "create trigger refuse before insert on log "
-                            "begin select raise(abort, 'disk I/O error'); end;");
-    social->queueAppRequestResult(engine::invitedResult("f1,f2"));
+TEST_F(SocialTest, RewardThatCannotBeStoredIsToldNotAnnouncedAndPaysOnceLater) {
+    struct Case {
+        std::string event; // the write refused
+        std::string button;
+        int reward;
+        std::string refusal;
+        std::string paid;
+    };
+    const Case cases[] = {
+        {"update on settings", INVITE, 10,
+         "The 10 QX points for your invitation could not be saved. Nothing was lost: your "
+         "balance is as it was.",
+         "You invited 2 users. You earned 10 QX points"},
+        {"insert on log", INVITE, 10,
+         "The 10 QX points for your invitation could not be saved. Nothing was lost: your "
+         "balance is as it was.",
+         "You invited 2 users. You earned 10 QX points"},
+        {"update on settings", SHARE, 25,
+         "The 25 QX points for your wall post could not be saved. Nothing was lost: your "
+         "balance is as it was.",
+         "You earned 25 QX points for sharing"},
+        {"insert on log", SHARE, 25,
+         "The 25 QX points for your wall post could not be saved. Nothing was lost: your "
+         "balance is as it was.",
+         "You earned 25 QX points for sharing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + " refused at " + c.event);
+        std::filesystem::remove(dbFile());
+        CrossSceneClass::reset();
+        log.clear();
+        startLoggedIn();
+        inspect::exec(dbFile(), "create trigger refuse before " + c.event +
+                                    " begin select raise(abort, 'disk I/O error'); end;");
+        const auto queueSuccess = [&] {
+            if (c.button == INVITE) {
+                social->queueAppRequestResult(engine::invitedResult("f1,f2"));
+            } else {
+                social->queueFeedShareResult(FeedShareResult{});
+            }
+        };
+        queueSuccess();
+        pressInPanel(c.button);
 
-    pressInPanel(INVITE);
+        EXPECT_EQ(toasts(), (std::vector<std::string>{c.refusal}));
+        EXPECT_EQ(number("select totalamount from settings"), 100);
+        EXPECT_TRUE(history().empty());
+        EXPECT_EQ(controller().settingsScratch->amount, 100);
+        EXPECT_EQ(points(), "100");
+        EXPECT_TRUE(log.contains(" was not saved: "));
 
-    EXPECT_TRUE(toasts().empty());
-    EXPECT_EQ(number("select totalamount from settings"), 100);
-    EXPECT_EQ(controller().settingsScratch->amount, 100);
-    EXPECT_EQ(points(), "100");
-    EXPECT_TRUE(log.contains("failed in appRequestCallback"));
+        // Tried again once the store works: paid once, and announced.
+        inspect::exec(dbFile(), "drop trigger refuse");
+        runSeconds(Toast::DURATION_LONG + 0.1f);
+        queueSuccess();
+        pressInPanel(c.button);
+        EXPECT_EQ(toasts(), (std::vector<std::string>{c.paid}));
+        EXPECT_EQ(number("select totalamount from settings"), 100 + c.reward);
+        EXPECT_EQ(number("select sum(amountp) from log"), c.reward);
+        EXPECT_EQ(number("select count(*) from log"), 1);
+        EXPECT_EQ(points(), std::to_string(100 + c.reward));
+    }
 }
 
 TEST_F(SocialTest, ResultArrivingAfterTheHomeSceneIsGoneIsDropped) {

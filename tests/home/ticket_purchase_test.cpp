@@ -1,5 +1,6 @@
 #include "HomeFixture.h"
 
+#include "home/StoreFailure.h"
 #include "ui/Toast.h"
 
 namespace {
@@ -119,31 +120,59 @@ TEST_F(PurchaseTest, RefusalToastGoesAfterTheShortDuration) {
     EXPECT_TRUE(toasts().empty());
 }
 
-TEST_F(PurchaseTest, StoreFailureLeavesNothingHalfWrittenAndTheSceneUnloaded) {
+TEST_F(PurchaseTest, StoreFailureIsToldAndPutsTheHomeScreenBackAsItWas) {
+    // The history row goes first and the balance write after it: each refused in turn.
+    for (const std::string event : {"insert on log", "update on settings"}) {
+        SCOPED_TRACE(event);
+        std::filesystem::remove(dbFile());
+        CrossSceneClass::reset();
+        log.clear();
+        seedPlayer("Ann", "2026/12/23", 100);
+        inspect::exec(dbFile(), "create trigger refuse before " + event +
+                                    " begin select raise(abort, 'disk I/O error'); end;");
+        CrossSceneClass::alreadyBeenHomeScreen = true; // no greeting among the toasts
+        startHome();
+        const auto record = controller().settingsScratch;
+        ASSERT_TRUE(ads->banner().visible);
+
+        tap(MILLION_BUTTON);
+        runFrames(2);
+
+        EXPECT_EQ(scene().name(), "Home");
+        EXPECT_EQ(toasts(), (std::vector<std::string>{PURCHASE_NOT_SAVED}));
+        EXPECT_TRUE(ads->banner().visible);
+        EXPECT_EQ(ads->banner().position, engine::BannerPosition::Bottom);
+        EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "100");
+        EXPECT_TRUE(history().empty());
+        EXPECT_EQ(number("select totalamount from settings"), 100);
+        // What the home screen holds still agrees with the store, so a retry charges once.
+        EXPECT_EQ(record->amount, 100);
+        EXPECT_EQ(CrossSceneClass::settings, nullptr);
+        EXPECT_TRUE(log.contains("The ticket purchase was not saved"));
+        EXPECT_TRUE(log.contains("disk I/O error"));
+
+        inspect::exec(dbFile(), "drop trigger refuse");
+        tap(MILLION_BUTTON);
+        EXPECT_EQ(scene().name(), "MillionLottery");
+        EXPECT_EQ(number("select totalamount from settings"), 75);
+        EXPECT_EQ(history(), (std::vector<std::string>{
+                                 "2026/12/23|10:00:00|0|25|You bought new Scratch Game - Million "
+                                 "Game"}));
+    }
+}
+
+TEST_F(PurchaseTest, FailedPurchaseLeavesAHiddenBannerHidden) {
     seedPlayer("Ann", "2026/12/23", 100);
-    // The history row goes first; the balance write after it is refused.
-    inspect::exec(dbFile(), "create trigger refuse before update on settings "
+    ads->setBannerAvailable(false);
+    inspect::exec(dbFile(), "create trigger refuse before insert on log "
                             "begin select raise(abort, 'disk I/O error'); end;");
+    CrossSceneClass::alreadyBeenHomeScreen = true;
     startHome();
-    const auto record = controller().settingsScratch;
+    tap(HALF_MILLION_BUTTON);
 
-    tap(MILLION_BUTTON);
-    runFrames(2);
-
+    EXPECT_EQ(toasts(), (std::vector<std::string>{PURCHASE_NOT_SAVED}));
+    EXPECT_FALSE(ads->banner().visible);
     EXPECT_EQ(scene().name(), "Home");
-    EXPECT_TRUE(history().empty());
-    EXPECT_EQ(number("select totalamount from settings"), 100);
-    // What the home screen holds still agrees with the store, so a retry charges once.
-    EXPECT_EQ(record->amount, 100);
-    EXPECT_EQ(CrossSceneClass::settings, nullptr);
-    EXPECT_TRUE(log.contains("failed in PlayMillionLottery"));
-    EXPECT_TRUE(log.contains("disk I/O error"));
-
-    inspect::exec(dbFile(), "drop trigger refuse");
-    tap(MILLION_BUTTON);
-    EXPECT_EQ(scene().name(), "MillionLottery");
-    EXPECT_EQ(number("select totalamount from settings"), 75);
-    EXPECT_EQ(number("select count(*) from log"), 1);
 }
 
 TEST_F(PurchaseTest, TicketThatCannotOpenIsNotCharged) {
