@@ -17,6 +17,7 @@
 #include "player/CrossSceneClass.h"
 #include "player/Database.h"
 #include "player/ShareServer.h"
+#include "player/StoreError.h"
 #include "ticket/Amount.h"
 #include "ticket/OutcomeDraw.h"
 #include "ticket/ScratchProgress.h"
@@ -318,8 +319,9 @@ void TicketController::winBonus() {
 }
 
 void TicketController::CheckWin() {
-    // A ticket is settled on the draw's result, so not before the draw has laid every cell out.
-    if (!drawFinished() || gameFinished) {
+    // A ticket is settled on the draw's result, so not before the draw has laid every cell out;
+    // once settled it is never settled again, but a win the store refused may be tried again.
+    if (!drawFinished() || (gameFinished && !winUnsaved)) {
         return;
     }
     gameFinished = true;
@@ -340,8 +342,18 @@ void TicketController::CheckWin() {
         }
     }
     if (won) {
-        playRandom(audioClipsWon);
         const int total = amountWon + amountWonBonus;
+        const std::int32_t balance = startBalance() + total;
+        // Nothing announces the win before it is stored.
+        if (!postWin(total, balance)) {
+            showWinNotSaved(total);
+            return;
+        }
+        winUnsaved = false;
+        if (engine::SceneObject* notice = scene().find("TextWinNotSaved")) {
+            notice->transform().localScale = {0.0f, 0.0f, 0.0f};
+        }
+        playRandom(audioClipsWon);
         setText(TextGameFinishedWin.get(), "You won " + std::to_string(total));
         if (engine::SceneObject* panel = PanelWin.get()) {
             panel->setActive(true);
@@ -349,21 +361,8 @@ void TicketController::CheckWin() {
         if (engine::SceneObject* text = finishedText.get()) {
             playDefaultClip(*text);
         }
-        Database db(engine().device().persistentDataPath(), true);
         engine::SceneObject* points = scene().find("TextPoints");
         textPoints = points != nullptr ? points->ref() : engine::ObjectRef();
-        const std::int32_t balance = startBalance() + total;
-        const engine::LocalDateTime date = engine().device().now();
-        const std::string dateText = date.date();
-        const std::string timeText = engine().device().now().timeOfDay();
-        // History row and balance land together or not at all.
-        db.atomically([&](Database::Writer& writer) {
-            writer.insertRecord(Database::TABLE_LOG,
-                                Database::historyRow(dateText, timeText, total, 0,
-                                                     Database::LOG_INFO_WON + wonInfoSuffix()));
-            writer.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
-                                      std::to_string(balance));
-        });
         setText(textPoints.get(), std::to_string(balance));
         return;
     }
@@ -376,6 +375,37 @@ void TicketController::CheckWin() {
         textReturn->transform().localScale = {1.0f, 1.0f, 1.0f};
     }
     startRoutine(returnToMain(), "returnToMain");
+}
+
+bool TicketController::postWin(int total, std::int32_t balance) {
+    const std::string dateText = engine().device().now().date();
+    const std::string timeText = engine().device().now().timeOfDay();
+    try {
+        Database db(engine().device().persistentDataPath(), true);
+        // History row and balance land together or not at all.
+        db.atomically([&](Database::Writer& writer) {
+            writer.insertRecord(Database::TABLE_LOG,
+                                Database::historyRow(dateText, timeText, total, 0,
+                                                     Database::LOG_INFO_WON + wonInfoSuffix()));
+            writer.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
+                                      std::to_string(balance));
+        });
+        return true;
+    } catch (const StoreError& error) {
+        engine::Log::error("The win of " + std::to_string(total) +
+                           " was not saved: " + error.what());
+        return false;
+    }
+}
+
+void TicketController::showWinNotSaved(int total) {
+    winUnsaved = true;
+    engine::SceneObject* notice = scene().find("TextWinNotSaved");
+    setText(notice, "Your win of " + std::to_string(total) +
+                        " QX points could not be saved yet. Nothing was lost: tap CHECK TICKET "
+                        "to try again.");
+    notice->transform().localScale = {1.0f, 1.0f, 1.0f};
+    setButtonCheckInteractable(true);
 }
 
 void TicketController::playRandom(const std::vector<std::string>& clips) {

@@ -51,6 +51,9 @@ public:
     bool gameBonusFinished = false;
     bool gameFinished = false;
     bool won = false;
+    // The win's posting was refused: the ticket is not settled, and CheckWin (the player's
+    // CHECK TICKET) tries the posting again.
+    bool winUnsaved = false;
 
     // Set in the scene.
     engine::ObjectRef circleLoader;
@@ -109,6 +112,9 @@ private:
     void setLoaderActive(bool active);
     void setButtonCheckInteractable(bool interactable);
     void playRandom(const std::vector<std::string>& clips);
+    // The win's history row and balance in one transaction; false when the store refused them.
+    bool postWin(int total, std::int32_t balance);
+    void showWinNotSaved(int total);
     // The balance the scene began with: the home screen's record, or the store's when the
     // scene was opened on its own.
     std::int32_t startBalance();

@@ -1,5 +1,6 @@
 #include "ticket/TicketSceneRun.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -8,6 +9,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -226,21 +229,94 @@ TEST(TicketSettlement, MainCellsAloneDoNotSettleAMillionTicket) {
     EXPECT_TRUE(c.gameFinished);
 }
 
-TEST(TicketSettlement, AFailingStoreWriteLeavesNothingHalfWritten) {
-    TicketSceneRun run("MillionLottery", MILLION_MAIN, 100);
+struct RefusedWin {
+    const char* scene;
+    std::uint64_t seed;
+    int total;
+    const char* refused; // the write the store refuses
+};
+
+class TicketWinRefused : public ::testing::TestWithParam<RefusedWin> {};
+
+TEST_P(TicketWinRefused, IsNeverAnnouncedAndCheckTicketPaysItOnce) {
+    const RefusedWin w = GetParam();
+    TicketSceneRun run(w.scene, w.seed, 100);
     ASSERT_TRUE(run.runDraw());
-    // The history insert fails, so the balance must not move either.
+    ASSERT_EQ(run.controller().amountWon + run.controller().amountWonBonus, w.total);
     {
         SQLite::Database raw(run.dataFolder() + "/scratch.db", SQLite::OPEN_READWRITE);
-        raw.exec(
-            "CREATE TRIGGER full BEFORE INSERT ON log BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        raw.exec(std::string("CREATE TRIGGER full BEFORE ") + w.refused +
+                 " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
     }
     run.play(SCRATCH_EVERYTHING);
-    EXPECT_TRUE(run.controller().gameFinished);
+    TicketController& c = run.controller();
+    engine::SceneObject* notice = run.scene().find("TextWinNotSaved");
+    ASSERT_NE(notice, nullptr);
+    const std::string told = "Your win of " + std::to_string(w.total) +
+                             " QX points could not be saved yet. Nothing was lost: tap CHECK "
+                             "TICKET to try again.";
+
+    // Nothing of the win is shown or kept; the player is told and may check again.
+    EXPECT_TRUE(c.winUnsaved);
+    EXPECT_FALSE(c.PanelWin->activeSelf());
+    EXPECT_EQ(labelText(run.scene(), "Canvas/TextWinNotSaved"), told);
+    EXPECT_FLOAT_EQ(notice->transform().localScale.x, 1.0f);
+    EXPECT_EQ(labelText(run.scene(), "Canvas/Balance/TextPoints"), "100");
+    EXPECT_EQ(run.controller().gameObject().getComponent<engine::AudioSource>()->clip, nullptr);
+    EXPECT_TRUE(run.scene().find("ButtonCheck")->getComponent<engine::Button>()->interactable);
     EXPECT_EQ(run.store().getSettings().amount, 100);
-    EXPECT_TRUE(run.log().contains("failed in Update"));
-    run.frames(10); // the game goes on
-    EXPECT_EQ(run.scene().name(), "MillionLottery");
+    EXPECT_TRUE(run.store().GetAllLog().empty());
+    EXPECT_TRUE(run.log().contains("The win of " + std::to_string(w.total) + " was not saved"));
+    EXPECT_TRUE(run.log().contains("database or disk is full"));
+
+    // The frames go on without retrying behind the player's back.
+    {
+        SQLite::Database raw(run.dataFolder() + "/scratch.db", SQLite::OPEN_READWRITE);
+        raw.exec("DROP TRIGGER full");
+    }
+    run.frames(10);
+    EXPECT_TRUE(run.store().GetAllLog().empty());
+    EXPECT_EQ(run.scene().name(), w.scene);
+
+    // CHECK TICKET settles it: announced, paid once, and never again.
+    run.play("tap ButtonCheck\nframes 2\n");
+    EXPECT_FALSE(c.winUnsaved);
+    EXPECT_TRUE(c.PanelWin->activeSelf());
+    EXPECT_EQ(labelText(run.scene(), "Canvas/PanelWin/Panel/TextGameFinishedWin"),
+              "You won " + std::to_string(w.total));
+    EXPECT_FLOAT_EQ(notice->transform().localScale.x, 0.0f);
+    EXPECT_EQ(labelText(run.scene(), "Canvas/Balance/TextPoints"), std::to_string(100 + w.total));
+    c.CheckWin();
+    run.frames(5);
+    EXPECT_EQ(run.store().getSettings().amount, 100 + w.total);
+    const auto rows = run.store().GetAllLog();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].amountp, w.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, TicketWinRefused,
+    ::testing::Values(RefusedWin{"MillionLottery", MILLION_MAIN, 100, "INSERT ON log"},
+                      RefusedWin{"MillionLottery", MILLION_BOTH, 75, "UPDATE ON settings"},
+                      RefusedWin{"HalfMillionLottery", HALF_MILLION_WIN, 30, "INSERT ON log"},
+                      RefusedWin{"HalfMillionLottery", HALF_MILLION_WIN, 30, "UPDATE ON settings"}),
+    [](const ::testing::TestParamInfo<RefusedWin>& info) {
+        std::string refused = info.param.refused;
+        refused.erase(std::remove(refused.begin(), refused.end(), ' '), refused.end());
+        return std::string(info.param.scene) + std::to_string(info.param.total) + refused;
+    });
+
+TEST(TicketSettlement, ALossNeedsNoStoreAndIsNotToldAsUnsaved) {
+    TicketSceneRun run("MillionLottery", MILLION_LOSS, 100);
+    ASSERT_TRUE(run.runDraw());
+    {
+        SQLite::Database raw(run.dataFolder() + "/scratch.db", SQLite::OPEN_READWRITE);
+        raw.exec("CREATE TRIGGER full BEFORE INSERT ON log BEGIN SELECT RAISE(ABORT, 'full'); END");
+    }
+    run.play(SCRATCH_EVERYTHING);
+    EXPECT_FALSE(run.controller().winUnsaved);
+    EXPECT_FLOAT_EQ(run.scene().find("TextWinNotSaved")->transform().localScale.x, 0.0f);
+    EXPECT_EQ(labelText(run.scene(), "Canvas/TextFinished"), "You didn't win...");
 }
 
 TEST(TicketSettlement, AMainCellWithoutASlotEndsTheFramesCheckSafely) {
