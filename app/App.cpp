@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/BannerOverlay.h"
 #include "app/GameScripts.h"
 #include "platform/assets/AssetFolder.h"
 #include "platform/assets/Resources.h"
@@ -35,28 +36,6 @@ std::string defaultDataDir() {
     std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetPrefPath("Fizzgrove", "ScratchGame"),
                                                     SDL_free);
     return path ? std::string(path.get()) : std::string("./data");
-}
-
-// Draws the advertising banner over everything while the package shows one.
-void drawBanner(engine::Renderer& r, engine::Resources& resources, const engine::Advertising& ads) {
-    const engine::BannerState banner = ads.banner();
-    if (!banner.visible || banner.resource.empty()) {
-        return;
-    }
-    auto texture = resources.texture(banner.resource);
-    if (!texture) {
-        return;
-    }
-    const float w = static_cast<float>(r.width());
-    const float h = w * static_cast<float>(texture->height()) /
-                    static_cast<float>(std::max(1, texture->width()));
-    float y = 0.0f;
-    if (banner.position == engine::BannerPosition::Middle) {
-        y = (static_cast<float>(r.height()) - h) * 0.5f;
-    } else if (banner.position == engine::BannerPosition::Top) {
-        y = static_cast<float>(r.height()) - h;
-    }
-    r.drawTexture(texture, {0.0f, y, w, h}, engine::Color::white());
 }
 
 // The folder given on the command line, else the first of the usual places that holds assets.

@@ -1,0 +1,83 @@
+#include "GameRun.h"
+
+#include "app/BannerOverlay.h"
+#include "app/GameScripts.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/device/Device.h"
+#include "platform/input/InputScript.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/CanvasSocialDialogs.h"
+#include "platform/services/LocalAdvertising.h"
+#include "platform/services/LocalSocialNetwork.h"
+
+#include <stdexcept>
+
+#include <stdlib.h>
+
+namespace bench {
+
+GameRun::GameRun(std::uint64_t seed) {
+    engine::Log::setSdlOutput(false);
+    std::string pattern = (std::filesystem::temp_directory_path() / "scratch-run-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temp folder");
+    }
+    folder_ = pattern;
+    engine::Random::seed(seed);
+    engine::EngineConfig config;
+    config.assetsDir = SCRATCH_ASSETS_DIR;
+    config.dataDir = folder_;
+    backend_ = engine::makeHeadlessBackend(config.screenWidth, config.screenHeight, FRAME);
+    engine_ = std::make_unique<engine::Engine>(config);
+    engine_->device().setClock(engine::Clock(*engine::parseLocalDateTime("2026/12/23 10:00:00")));
+    registerGameScripts(engine_->registry());
+    social_ = std::make_shared<engine::LocalSocialNetwork>(engine_->device().persistentDataPath());
+    dialogs_ = std::make_shared<engine::CanvasSocialDialogs>(*engine_);
+    social_->setDialogHost(dialogs_);
+    ads_ = std::make_shared<engine::LocalAdvertising>(engine_->device().persistentDataPath(),
+                                                      engine::LocalAdvertisingOptions{});
+    engine_->setSocialNetwork(social_);
+    engine_->setAdvertising(ads_);
+    engine_->setServicePoll([social = social_, ads = ads_] {
+        social->poll();
+        ads->poll();
+    });
+    backend_->renderer().setOverlay(
+        [&resources = engine_->resources(), ads = ads_, dialogs = dialogs_](engine::Renderer& r) {
+            if (!dialogs->isOpen()) {
+                drawBanner(r, resources, *ads);
+            }
+        });
+    engine_->scenes().readBuildList();
+    engine_->scenes().loadSceneNow(engine_->scenes().buildList().at(0));
+}
+
+GameRun::~GameRun() {
+    backend_->renderer().setOverlay({});
+    engine_.reset();
+    backend_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void GameRun::play(const std::string& script) {
+    engine::InputScriptDriver driver(engine::parseInputScript(script), FRAME);
+    while (driver.beforeFrame(*engine_, &backend_->renderer())) {
+        frame();
+    }
+    if (!driver.problems().empty()) {
+        throw std::runtime_error("bench script: " + driver.problems().front());
+    }
+}
+
+void GameRun::frame() {
+    backend_->pumpEvents(engine_->input());
+    engine_->frame(FRAME);
+    backend_->renderer().render(engine_->scene(), engine_->resources());
+    backend_->present();
+}
+
+} // namespace bench

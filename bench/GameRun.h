@@ -1,0 +1,58 @@
+#pragma once
+// The real game in this process, headless, as the app runs it: the real scenes, scripts, local
+// platform services and the banner overlay, on a data folder of its own.
+
+#include "platform/backend/Backend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+class LocalAdvertising;
+class LocalSocialNetwork;
+class CanvasSocialDialogs;
+} // namespace engine
+
+namespace bench {
+
+inline constexpr float FRAME = 1.0f / 60.0f;
+
+class GameRun {
+public:
+    explicit GameRun(std::uint64_t seed);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Plays input-script lines to their end, one frame a step; throws when a target is missing.
+    void play(const std::string& script);
+    // One whole frame: the engine's step, drawing, present.
+    void frame();
+    engine::Engine& engine() { return *engine_; }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<engine::Backend> backend_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::shared_ptr<engine::LocalSocialNetwork> social_;
+    std::shared_ptr<engine::CanvasSocialDialogs> dialogs_;
+    std::shared_ptr<engine::LocalAdvertising> ads_;
+};
+
+// A new player's way in: consent, a name, the welcome bonus; then the home screen settles.
+inline constexpr const char* NEW_PLAYER = "frames 5\n"
+                                          "tap ButtonRelevantAds\n"
+                                          "tap InputName\n"
+                                          "type Ann\n"
+                                          "tap ButtonConfirm\n"
+                                          "wait 4\n";
+// From the home screen to a Million ticket whose cells are laid out, its info panel put away.
+inline constexpr const char* OPEN_MILLION = "tap ButtonMillion\n"
+                                            "wait 2.5\n"
+                                            "tap ButtonPlay\n"
+                                            "wait 0.6\n";
+
+} // namespace bench
