@@ -16,8 +16,8 @@ BareFloor::BareFloor(int width, int height, const std::string& picture)
     }
     picture_ = SDL_CreateTextureFromSurface(renderer_, loaded);
     SDL_FreeSurface(loaded);
-    brushed_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 128,
-                                 128);
+    brushed_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 128, 128);
     if (picture_ == nullptr || brushed_ == nullptr) {
         throw std::runtime_error(std::string("bare floor: ") + SDL_GetError());
     }

@@ -25,7 +25,8 @@ void BM_HomeFrameVsFloor(benchmark::State& state) {
     bench::BareFloor floor(540, 960, floorPicture());
     bench::SideBySide timing;
     for (auto _ : state) {
-        timing.step(state, [&] { game.frame(); }, [&] { floor.frame(false); });
+        timing.step(
+            state, [&] { game.frame(); }, [&] { floor.frame(false); });
     }
     timing.report(state);
 }
@@ -50,7 +51,8 @@ void BM_TicketScratchFrameVsFloor(benchmark::State& state) {
         game.engine().input().setPointer(
             {cell.x + cell.width * (0.1f + 0.8f * t), cell.y + cell.height * 0.5f});
         game.engine().input().setButton(0, true);
-        timing.step(state, [&] { game.frame(); }, [&] { floor.frame(true); });
+        timing.step(
+            state, [&] { game.frame(); }, [&] { floor.frame(true); });
     }
     timing.report(state);
 }

@@ -12,8 +12,9 @@ namespace {
 class HeadlessBackend final : public Backend {
 public:
     HeadlessBackend(int width, int height, float frameSeconds) : frameSeconds_(frameSeconds) {
+        // ARGB8888: the format SDL's fast blitters copy and blend into.
         surface_.reset(
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
         if (!surface_) {
             throw std::runtime_error(std::string("Cannot make a surface: ") + SDL_GetError());
         }

@@ -23,6 +23,8 @@
 namespace engine {
 namespace {
 
+constexpr Uint32 TARGET_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -49,6 +51,7 @@ struct Renderer::Entry {
     std::weak_ptr<Texture> owner;
     std::uint64_t version = 0;
     SDL_Texture* texture = nullptr;
+    bool opaque = false; // every pixel's alpha is 255: copied without blending
     ~Entry() {
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
@@ -70,30 +73,57 @@ SDL_Texture* Renderer::gpuTexture(const std::shared_ptr<Texture>& texture) {
     if (!slot || slot->owner.lock() != texture) {
         slot = std::make_unique<Entry>();
         slot->owner = texture;
-        slot->texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              texture->width(), texture->height());
+        // The target's own format: SDL's fast blitters serve ARGB8888 to ARGB8888 only.
+        slot->texture = SDL_CreateTexture(renderer_, TARGET_FORMAT, SDL_TEXTUREACCESS_STATIC,
+                                          texture->width(), texture->height());
         if (slot->texture == nullptr) {
             Log::error(std::string("Cannot make a texture: ") + SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
     }
     if (slot->version != texture->version() && slot->texture != nullptr) {
-        // A brush stroke changes a few hundred pixels of a cover: send only those.
-        const Texture::Region r = texture->changedSince(slot->version);
-        if (!r.empty()) {
-            const SDL_Rect area{r.x, r.y, r.width, r.height};
-            const std::size_t first =
-                (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(texture->width()) +
-                 static_cast<std::size_t>(r.x)) *
-                4;
-            SDL_UpdateTexture(slot->texture, &area, texture->pixels().data() + first,
-                              texture->width() * 4);
-        }
-        slot->version = texture->version();
+        upload(*slot, *texture);
     }
     return slot->texture;
+}
+
+void Renderer::upload(Entry& slot, const Texture& texture) {
+    // A brush stroke changes a few hundred pixels of a cover: send only those.
+    const Texture::Region r = texture.changedSince(slot.version);
+    if (r.empty()) {
+        slot.version = texture.version();
+        return;
+    }
+    const auto& rgba = texture.pixels();
+    const int pitch = texture.width() * 4;
+    const std::size_t first =
+        (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(texture.width()) +
+         static_cast<std::size_t>(r.x)) *
+        4;
+    upload_.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
+    const SDL_Rect area{r.x, r.y, r.width, r.height};
+    if (SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_RGBA32, rgba.data() + first, pitch,
+                          TARGET_FORMAT, upload_.data(), r.width * 4) != 0 ||
+        SDL_UpdateTexture(slot.texture, &area, upload_.data(), r.width * 4) != 0) {
+        Log::error(std::string("Cannot upload a texture: ") + SDL_GetError());
+        return;
+    }
+    // Opaque pictures are copied without blending. A write into an opaque one only needs its
+    // own rectangle looked at; anything else is looked at whole.
+    const bool whole = r.width == texture.width() && r.height == texture.height();
+    const Texture::Region look =
+        slot.opaque && !whole ? r : Texture::Region{0, 0, texture.width(), texture.height()};
+    slot.opaque = true;
+    for (int y = look.y; y < look.y + look.height && slot.opaque; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
+        for (int x = look.x; x < look.x + look.width; ++x) {
+            if (rgba[row + static_cast<std::size_t>(x) * 4 + 3] != 255) {
+                slot.opaque = false;
+                break;
+            }
+        }
+    }
+    slot.version = texture.version();
 }
 
 void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
@@ -106,12 +136,34 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
     if (t == nullptr) {
         return;
     }
+    const Entry& entry = *cache_[texture.get()];
+    const Uint8 alpha = channel(tint.a);
     SDL_SetTextureColorMod(t, channel(tint.r), channel(tint.g), channel(tint.b));
-    SDL_SetTextureAlphaMod(t, channel(tint.a));
+    SDL_SetTextureAlphaMod(t, alpha);
+    const bool turned = std::fabs(degrees) >= 0.01f;
+    // A turned copy blends: the corners of its bounding box lie outside the picture.
+    SDL_SetTextureBlendMode(t, entry.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE
+                                                                       : SDL_BLENDMODE_BLEND);
+    if (!turned) {
+        const SDL_Rect dst = pixelRect(screen);
+        SDL_RenderCopy(renderer_, t, nullptr, &dst);
+        return;
+    }
     const SDL_FRect dst{screen.x, static_cast<float>(height_) - (screen.y + screen.height),
                         screen.width, screen.height};
     // SDL turns clockwise; our angles run counter-clockwise.
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -degrees, nullptr, SDL_FLIP_NONE);
+}
+
+SDL_Rect Renderer::pixelRect(Rect screen) const {
+    // Edges to the nearest whole pixel, so 959.9999 rows are 960 and a picture of the right size
+    // is copied unscaled.
+    const auto left = static_cast<int>(std::lround(screen.x));
+    const auto right = static_cast<int>(std::lround(screen.x + screen.width));
+    const float topEdge = static_cast<float>(height_) - (screen.y + screen.height);
+    const auto top = static_cast<int>(std::lround(topEdge));
+    const auto bottom = static_cast<int>(std::lround(topEdge + screen.height));
+    return {left, top, right - left, bottom - top};
 }
 
 void Renderer::fillRect(Rect screen, Color color) {
@@ -120,9 +172,8 @@ void Renderer::fillRect(Rect screen, Color color) {
     }
     SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b),
                            channel(color.a));
-    const SDL_FRect dst{screen.x, static_cast<float>(height_) - (screen.y + screen.height),
-                        screen.width, screen.height};
-    SDL_RenderFillRectF(renderer_, &dst);
+    const SDL_Rect dst = pixelRect(screen);
+    SDL_RenderFillRect(renderer_, &dst);
 }
 
 void Renderer::setClip(const std::optional<Rect>& clip) {

@@ -5,14 +5,17 @@
 
 #include "platform/core/Math.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -45,6 +48,9 @@ public:
 private:
     struct Entry;
     SDL_Texture* gpuTexture(const std::shared_ptr<Texture>& texture);
+    void upload(Entry& slot, const Texture& texture);
+    // The screen rectangle (origin bottom-left) as SDL's whole-pixel one (origin top-left).
+    SDL_Rect pixelRect(Rect screen) const;
     void drawSprites(const Scene& scene);
     void drawUi(const Scene& scene, Resources& resources);
     void setClip(const std::optional<Rect>& clip);
@@ -53,6 +59,7 @@ private:
     int width_;
     int height_;
     std::unordered_map<const Texture*, std::unique_ptr<Entry>> cache_;
+    std::vector<std::uint32_t> upload_; // conversion buffer, kept between uploads
     Overlay overlay_;
 };
 

@@ -66,9 +66,9 @@ TEST(HeadlessBinaryTest, ATapOnTheDemoButtonShowsInTheScreenshot) {
     ASSERT_TRUE(before && after);
     EXPECT_EQ(after->width(), 540);
     EXPECT_EQ(after->height(), 960);
-    // The marker sprite at (390, 330) is tinted green by the press.
-    EXPECT_FALSE(isGreen(before->at(390, 330))) << before->at(390, 330);
-    EXPECT_TRUE(isGreen(after->at(390, 330))) << after->at(390, 330);
+    // The marker sprite at (390, 332) is tinted green by the press.
+    EXPECT_FALSE(isGreen(before->at(390, 332))) << before->at(390, 332);
+    EXPECT_TRUE(isGreen(after->at(390, 332))) << after->at(390, 332);
     EXPECT_EQ(before->at(5, 5), after->at(5, 5)) << "the background is the same";
 }
 

@@ -86,17 +86,17 @@ TEST_F(DemoRenderTest, TheFirstFrameShowsBackgroundButtonAndMarker) {
     EXPECT_TRUE(looksLike(image, 2, 2, BACKGROUND));
     EXPECT_TRUE(looksLike(image, 537, 957, BACKGROUND));
     EXPECT_TRUE(looksLike(image, 125, 740, BUTTON_GREEN)) << "left part of the button";
-    EXPECT_TRUE(looksLike(image, 390, 330, MARKER_PLAIN));
+    EXPECT_TRUE(looksLike(image, 390, 332, MARKER_PLAIN));
     EXPECT_TRUE(looksLike(image, 270, 330, BACKGROUND)) << "between the two sprites";
 }
 
 TEST_F(DemoRenderTest, ATapOnTheButtonTurnsTheMarkerGreen) {
     fx.tap(fromTopLeft(270, 740));
     const PngImage image = view.draw(fx);
-    EXPECT_TRUE(looksLike(image, 390, 330, MARKER_GREEN));
+    EXPECT_TRUE(looksLike(image, 390, 332, MARKER_GREEN));
     EXPECT_TRUE(looksLike(image, 125, 740, BUTTON_GREEN)) << "the released button is plain again";
     fx.tap(fromTopLeft(270, 740));
-    EXPECT_TRUE(looksLike(view.draw(fx), 390, 330, MARKER_PLAIN)) << "a second press undoes it";
+    EXPECT_TRUE(looksLike(view.draw(fx), 390, 332, MARKER_PLAIN)) << "a second press undoes it";
 }
 
 TEST_F(DemoRenderTest, AHeldButtonIsDrawnDarker) {
