@@ -55,11 +55,12 @@ double screenY(const WorldPoint& p) {
     return 480 - p.y * PIXELS_PER_UNIT;
 }
 
-// Pictures are 100 px a world unit; the cell template scales them.
+// Pictures are 100 px a world unit; the cell template may scale them.
 double cellPixelsPerTexel() {
     std::ifstream in(std::filesystem::path(SCRATCH_SOURCE_DIR) / "assets/Prefabs/AmountP.json");
     const auto json = nlohmann::json::parse(in);
-    return json.at("objects").at(0).at("scale").at(0).get<double>();
+    const auto& cell = json.at("objects").at(0);
+    return cell.contains("scale") ? cell.at("scale").at(0).get<double>() : 1.0;
 }
 
 PngImage picture(const std::string& folder, const std::string& name) {

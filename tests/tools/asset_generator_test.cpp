@@ -95,13 +95,13 @@ TEST_F(AssetGeneratorTest, PicturesHaveTheirIntendedSizes) {
         std::uint32_t height;
     };
     const std::vector<Expected> table{
-        {"Sprites/MillionLottery/number1000000.png", 128, 128},
-        {"Sprites/HalfMillionLottery/number30.png", 128, 128},
-        {"Sprites/MillionLottery/numberNothing.png", 128, 128},
-        {"Sprites/MillionLottery/coverBonus.png", 128, 128},
-        {"Sprites/HalfMillionLottery/cover (3).png", 128, 128},
-        {"Sprites/MillionLottery/background.png", 563, 1000},
-        {"Sprites/HalfMillionLottery/background.png", 563, 1000},
+        {"Sprites/MillionLottery/number1000000.png", 96, 96},
+        {"Sprites/HalfMillionLottery/number30.png", 96, 96},
+        {"Sprites/MillionLottery/numberNothing.png", 96, 96},
+        {"Sprites/MillionLottery/coverBonus.png", 96, 96},
+        {"Sprites/HalfMillionLottery/cover (3).png", 96, 96},
+        {"Sprites/MillionLottery/background.png", 540, 960},
+        {"Sprites/HalfMillionLottery/background.png", 540, 960},
         {"Sprites/cover1.png", 128, 128},
         {"Sprites/200.png", 128, 128},
         {"Sprites/UI/loadingCircle.png", 96, 96},

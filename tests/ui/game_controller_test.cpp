@@ -87,7 +87,7 @@ TEST(GameController, HeadlessScratchShowsTheNumberThroughTheCover) {
     const auto number = game.texture("Sprites/200");
     ASSERT_TRUE(before && after && cover && number);
 
-    // The cell at world (-1, 1), scaled 0.75: 96 screen pixels about (170, 580) from the bottom.
+    // The cell at world (-1, 1): its 128 px picture about (170, 580) from the bottom.
     // The scratch went over all of it, so it now looks like the number picture, not the cover.
     const engine::Color coverLook = mean(*cover, 0, 0, 128, 128);
     const engine::Color numberLook = mean(*number, 0, 0, 128, 128);

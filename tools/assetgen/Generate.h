@@ -32,17 +32,27 @@ private:
     std::vector<std::string> written_;
 };
 
-// A kind's pictures, named as its catalogue names them.
+// Written at the size of a cell on screen.
+inline Image cellPicture(const Image& designed) {
+    return resampled(designed, CELL_ON_SCREEN, CELL_ON_SCREEN);
+}
+
+// A kind's pictures, named as its catalogue names them, each at the size it is drawn. The card
+// fills the screen and is laid over the camera's background, so it is opaque.
 inline void generateTicketKind(AssetWriter& out, Typesetter& ts, const TicketTheme& theme) {
     const TicketKind& kind = *theme.kind;
-    out.png(pictureResource(kind, "background"), ticketBackground(ts, theme));
+    out.png(pictureResource(kind, "background"),
+            flattened(resampled(ticketBackground(ts, theme), TICKET_ON_SCREEN_WIDTH,
+                                TICKET_ON_SCREEN_HEIGHT),
+                      TICKET_BACKDROP));
     for (const PrizeRow& row : kind.prizeRows) {
-        out.png(pictureResource(kind, row.pictureName), numberPicture(ts, row.amount));
+        out.png(pictureResource(kind, row.pictureName), cellPicture(numberPicture(ts, row.amount)));
     }
-    out.png(nothingPictureResource(kind), nothingPicture(ts));
-    out.png(bonusCoverResource(kind), bonusCover(ts, theme.seed));
+    out.png(nothingPictureResource(kind), cellPicture(nothingPicture(ts)));
+    out.png(bonusCoverResource(kind), cellPicture(bonusCover(ts, theme.seed)));
     for (int i = 1; i <= kind.totalNumbers; ++i) {
-        out.png(coverResource(kind, i), coverPicture(ts, theme.goldFoil, theme.seed, i));
+        out.png(coverResource(kind, i),
+                cellPicture(coverPicture(ts, theme.goldFoil, theme.seed, i)));
     }
 }
 

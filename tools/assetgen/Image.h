@@ -2,6 +2,8 @@
 
 #include "Color.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -66,5 +68,52 @@ private:
     int height_;
     std::vector<Rgba> pixels_;
 };
+
+// The picture at another size, each new pixel the area-weighted mean of the old pixels it covers
+// (colours weighted by alpha, so see-through pixels do not darken the edges). Art is designed on
+// one grid and written at the size it is drawn on screen, so the game never scales it.
+inline Image resampled(const Image& src, int width, int height) {
+    Image out(width, height);
+    const float sx = static_cast<float>(src.width()) / static_cast<float>(width);
+    const float sy = static_cast<float>(src.height()) / static_cast<float>(height);
+    for (int y = 0; y < height; ++y) {
+        const float y0 = static_cast<float>(y) * sy;
+        const float y1 = y0 + sy;
+        for (int x = 0; x < width; ++x) {
+            const float x0 = static_cast<float>(x) * sx;
+            const float x1 = x0 + sx;
+            float r = 0, g = 0, b = 0, a = 0, area = 0;
+            for (int v = static_cast<int>(y0); v < src.height() && static_cast<float>(v) < y1;
+                 ++v) {
+                const float wy =
+                    std::min(y1, static_cast<float>(v + 1)) - std::max(y0, static_cast<float>(v));
+                for (int u = static_cast<int>(x0); u < src.width() && static_cast<float>(u) < x1;
+                     ++u) {
+                    const float w = wy * (std::min(x1, static_cast<float>(u + 1)) -
+                                          std::max(x0, static_cast<float>(u)));
+                    const Rgba c = src.at(u, v);
+                    r += c.r * c.a * w;
+                    g += c.g * c.a * w;
+                    b += c.b * c.a * w;
+                    a += c.a * w;
+                    area += w;
+                }
+            }
+            if (a > 0.0f) {
+                out.set(x, y, Rgba{r / a, g / a, b / a, clamp01(a / area)});
+            }
+        }
+    }
+    return out;
+}
+
+// The picture laid over an opaque backdrop: the result has no see-through pixel, so the game
+// copies it without blending. Used where the backdrop is what the screen shows there anyway.
+inline Image flattened(const Image& src, Rgba backdrop) {
+    backdrop.a = 1.0f;
+    Image out(src.width(), src.height(), backdrop);
+    out.draw(src, 0, 0);
+    return out;
+}
 
 } // namespace assetgen

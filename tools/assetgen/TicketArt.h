@@ -9,7 +9,9 @@
 
 namespace assetgen {
 
+// Cell art is designed on a 128 px grid and written at the 96 px a cell takes on screen.
 inline constexpr int CELL_SIZE = 128;
+inline constexpr int CELL_ON_SCREEN = 96;
 
 // "1,000,000": how the amount reads in small print.
 inline std::string groupDigits(int amount) {

@@ -7,8 +7,13 @@
 
 namespace assetgen {
 
+// The card is designed on a 563 x 1000 grid and written at the 540 x 960 it fills on screen.
 inline constexpr int TICKET_WIDTH = 563;
 inline constexpr int TICKET_HEIGHT = 1000;
+inline constexpr int TICKET_ON_SCREEN_WIDTH = 540;
+inline constexpr int TICKET_ON_SCREEN_HEIGHT = 960;
+// The ticket scenes' camera background, which shows round the card's corners.
+inline constexpr Rgba TICKET_BACKDROP{0.08f, 0.05f, 0.16f, 1.0f};
 
 // A framed window on the card: darker inset, metal trim, small stars at the corners.
 inline void cardWindow(Image& img, const TicketTheme& th, float left, float top, float right,
