@@ -3,8 +3,8 @@
 // platform services and the banner overlay, on a data folder of its own.
 
 #include "platform/backend/Backend.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/engine/Engine.h"
 
 #include <filesystem>
 #include <memory>

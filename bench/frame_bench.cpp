@@ -6,8 +6,8 @@
 #include "GameRun.h"
 #include "SideBySide.h"
 
+#include "platform/engine/InputScript.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputScript.h"
 
 #include <benchmark/benchmark.h>
 
