@@ -1,12 +1,15 @@
 #include "ui/PanelLogScript.h"
 
 #include "platform/assets/SceneLoader.h"
+#include "platform/core/Log.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
+#include "player/StoreError.h"
 #include "ui/PanelLogItemScript.h"
+#include "ui/Toast.h"
 
 #include <stdexcept>
 
@@ -71,7 +74,13 @@ void PanelLogScript::InitializeLogs() {
     }
     // A failed read must not leave the records of an earlier opening behind.
     logsList.clear();
-    logsList = store().GetAllLog();
+    try {
+        logsList = store().GetAllLog();
+    } catch (const StoreError& error) {
+        engine::Log::error(std::string("The history was not read: ") + error.what());
+        Toast(scene(), HISTORY_NOT_READ, Toast::DURATION_LONG);
+        return;
+    }
     // The newest posting is the first row: open the list at its top.
     if (engine::RectTransform* list = content->rectTransform()) {
         list->anchoredPosition.y = 0.0f;

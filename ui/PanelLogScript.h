@@ -21,8 +21,12 @@ public:
     std::string typeName() const override { return "PanelLogScript"; }
     void start() override;
 
-    // Scale 1, then the rows of the newest postings. A store failure ends it after the panel is
-    // shown and before any row is added (the engine logs the error); the panel stays closable.
+    // Told when the history cannot be read; the store is left as it was.
+    inline static const std::string HISTORY_NOT_READ =
+        "Your history could not be read just now. Nothing was changed: please try again later.";
+
+    // Scale 1, then the rows of the newest postings. When the store cannot be read the panel
+    // stays open and empty (and closable), the error is logged and HISTORY_NOT_READ is shown.
     void ShowPanel();
     // Scale 0, and every row is destroyed at the end of the frame.
     void ClosePanel();

@@ -358,8 +358,14 @@ TEST_P(PanelLogBrokenStoreTest, ShowPanelLogsTheErrorAndLeavesThePanelOpenEmptyA
 
     EXPECT_TRUE(shown());
     EXPECT_TRUE(rows().empty());
-    EXPECT_TRUE(log.contains("PanelLogScript on \"PanelLog\" failed in ShowPanel"));
+    EXPECT_TRUE(log.contains("The history was not read"));
     EXPECT_TRUE(log.contains(GetParam().sqliteSays));
+    // The player hears of it too.
+    std::vector<std::string> told;
+    if (engine::SceneObject* band = scene().find("Toast")) {
+        told.push_back(band->findChild("Label")->getComponent<engine::Text>()->text);
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{PanelLogScript::HISTORY_NOT_READ}));
     step(10); // the game goes on
 
     tap("ButtonCloseLog");
