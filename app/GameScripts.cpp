@@ -12,6 +12,7 @@
 #include "ui/PanelLogItemScript.h"
 #include "ui/PanelLogScript.h"
 #include "ui/PanelOddsScript.h"
+#include "ui/TicketReplay.h"
 
 void registerGameScripts(engine::ComponentRegistry& registry) {
     registry.addScript<DemoController>("DemoController");
@@ -24,5 +25,6 @@ void registerGameScripts(engine::ComponentRegistry& registry) {
     registry.addScript<ButtonLogScript>("ButtonLogScript");
     registry.addScript<PanelLogScript>("PanelLogScript");
     registry.addScript<PanelOddsScript>("PanelOddsScript");
+    registry.addScript<TicketReplay>("TicketReplay");
     registry.addScript<PanelLogItemScript>("PanelLogItemScript");
 }

@@ -4,6 +4,7 @@
 // row (and back). A failure throws and leaves the store as it was.
 
 #include "player/Database.h"
+#include "player/TicketPosting.h" // the ticket-bought posting
 
 #include <cstdint>
 #include <string>
@@ -18,10 +19,6 @@ void postWelcomeBonus(Database& db, const std::string& name, const std::string& 
 // The new balance, then today as last login, then the reward row.
 void postDailyReward(Database& db, std::int32_t newBalance, const std::string& date,
                      const std::string& time);
-
-// The purchase row (price taken), then the new balance.
-void postTicketBought(Database& db, std::int32_t newBalance, std::int32_t price,
-                      const std::string& info, const std::string& date, const std::string& time);
 
 // The new balance, then the reward row (points added).
 void postReward(Database& db, std::int32_t newBalance, std::int32_t reward, const std::string& info,

@@ -15,6 +15,7 @@
 #include <string>
 
 struct SocialOutcome;
+struct TicketOffer;
 
 namespace engine {
 class Advertising;
@@ -86,13 +87,6 @@ private:
         };
     }
 
-    // What sets the two purchases apart.
-    struct TicketOffer {
-        std::int32_t price;
-        const char* infoSuffix;
-        const char* sceneName;
-        const char* refusal;
-    };
     void buyTicket(const TicketOffer& offer);
 
     // First step of the first frame: the banner once the player has chosen, else the panel.

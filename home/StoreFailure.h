@@ -3,6 +3,8 @@
 // player in plain words what did not happen and that nothing was lost. The posting's transaction
 // has rolled back by then, so the caller only puts its screen back as it was.
 
+#include "ui/TicketSale.h"
+
 #include <functional>
 #include <string>
 
@@ -15,8 +17,8 @@ inline constexpr const char* WELCOME_NOT_SAVED =
     "Your name could not be saved, so no points were added. Nothing was lost: please try again.";
 inline constexpr const char* DAILY_REWARD_NOT_SAVED =
     "Your daily reward could not be saved yet. Nothing was lost: it is paid when you come back.";
-inline constexpr const char* PURCHASE_NOT_SAVED =
-    "The ticket could not be bought. Nothing was lost: no points were taken.";
+// Told by the ticket sale, which the home screen shares with PLAY AGAIN.
+inline constexpr const char* PURCHASE_NOT_SAVED = TICKET_NOT_BOUGHT;
 
 // "The 25 QX points for your wall post could not be saved. Nothing was lost: ..."
 std::string rewardNotSaved(int reward, const std::string& forWhat);

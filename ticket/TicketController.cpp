@@ -22,6 +22,7 @@
 #include "ticket/OutcomeDraw.h"
 #include "ticket/ScratchProgress.h"
 #include "ticket/TicketLayout.h"
+#include "ticket/WinSplit.h"
 
 #include <stdexcept>
 
@@ -31,6 +32,8 @@ constexpr const char* TAG_AMOUNTS = "Amounts";
 constexpr float RETURN_DELAY = 4.0f;
 constexpr float WINNING_NUMBERS_POLL = 0.5f;
 constexpr int HOME_SCENE = 0;
+// The win panel's balance counts up to the new balance over this many seconds.
+constexpr float BALANCE_COUNT_SECONDS = 1.0f;
 
 void setText(engine::SceneObject* object, const std::string& text) {
     if (object == nullptr) {
@@ -358,12 +361,19 @@ void TicketController::CheckWin() {
         if (engine::SceneObject* panel = PanelWin.get()) {
             panel->setActive(true);
         }
+        // Found once the panel is up: the panel's lines beside the total.
+        if (engine::SceneObject* split = scene().find("TextWinSplit")) {
+            setText(split, winSplitText(amountWon, amountWonBonus, hasBonus));
+        }
         if (engine::SceneObject* text = finishedText.get()) {
             playDefaultClip(*text);
         }
         engine::SceneObject* points = scene().find("TextPoints");
         textPoints = points != nullptr ? points->ref() : engine::ObjectRef();
         setText(textPoints.get(), std::to_string(balance));
+        if (engine::SceneObject* counter = scene().find("TextWinBalance")) {
+            startRoutine(countBalance(counter->ref(), balance - total, balance), "countBalance");
+        }
         return;
     }
     playRandom(audioClipsLost);
@@ -488,7 +498,27 @@ void TicketController::ShareCallback() {
 
 engine::Routine TicketController::returnToMain() {
     co_await engine::waitSeconds(RETURN_DELAY);
-    engine().scenes().loadScene(HOME_SCENE);
+    // Another ticket bought meanwhile (PLAY AGAIN) is where the player goes.
+    if (!engine().scenes().hasPendingLoad()) {
+        engine().scenes().loadScene(HOME_SCENE);
+    }
+}
+
+engine::Routine TicketController::countBalance(engine::ObjectRef label, std::int32_t from,
+                                               std::int32_t to) {
+    float elapsed = 0.0f;
+    while (true) {
+        engine::SceneObject* shown = label.get();
+        if (shown == nullptr) {
+            co_return;
+        }
+        setText(shown, balanceText(countedBalance(from, to, elapsed, BALANCE_COUNT_SECONDS)));
+        if (elapsed >= BALANCE_COUNT_SECONDS) {
+            co_return;
+        }
+        co_await engine::nextFrame();
+        elapsed += time().deltaTime;
+    }
 }
 
 void TicketController::checkIfFBisLoggedIn() {

@@ -91,6 +91,8 @@ private:
     engine::Routine FindWinningLotteriesBonus();
     engine::Routine FindWinningAmountBonus();
     engine::Routine returnToMain();
+    // Shows the balance on the win panel rising from `from` to `to`.
+    engine::Routine countBalance(engine::ObjectRef label, std::int32_t from, std::int32_t to);
 
     void showMainNumbersWin();
     void showMainNumbersNoWin();

@@ -130,7 +130,7 @@ if [[ -n "$won" ]]; then
         fail "the win of $won was never stored"
     # COLLECT on the win panel.
     sleep 0.5
-    click_until 158 531 "collect" home_again
+    click_until 158 592 "collect" home_again
     balance=$((500 - 30 + won))
     rows="500|0|First Time bonus
 0|30|You bought new Scratch Game - HalfMillion Game

@@ -149,6 +149,7 @@ struct WinCase {
     int main;
     int bonus;
     const char* info;
+    const char* split; // the line under the total
 };
 
 class TicketWin : public ::testing::TestWithParam<WinCase> {};
@@ -167,6 +168,7 @@ TEST_P(TicketWin, CreditsTheSumInOneHistoryRowAndWaitsOnTheWinPanel) {
     EXPECT_EQ(labelText(run.scene(), "Canvas/PanelWin/Panel/TextGameFinishedWin"),
               "You won " + std::to_string(total));
     EXPECT_TRUE(c.PanelWin->activeSelf());
+    EXPECT_EQ(labelText(run.scene(), "Canvas/PanelWin/Panel/TextWinSplit"), w.split);
     EXPECT_EQ(labelText(run.scene(), "Canvas/Balance/TextPoints"), std::to_string(100 + total));
     EXPECT_EQ(run.store().getSettings().amount, 100 + total);
     const auto rows = run.store().GetAllLog();
@@ -182,24 +184,57 @@ TEST_P(TicketWin, CreditsTheSumInOneHistoryRowAndWaitsOnTheWinPanel) {
             EXPECT_FLOAT_EQ(cell->transform().localScale.x, 0.7f) << cell->name();
         }
     }
+    // The panel's balance has counted up to the new balance within about a second.
+    run.waitSeconds(1.1f);
+    EXPECT_EQ(labelText(run.scene(), "Canvas/PanelWin/Panel/TextWinBalance"),
+              "Balance " + std::to_string(100 + total) + " QX points");
     run.waitSeconds(6.0f);
     EXPECT_EQ(run.scene().name(), w.scene);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, TicketWin,
-    ::testing::Values(WinCase{"MillionLottery", MILLION_BOTH, 25, 50,
-                              "You won QX points while playing - Million Game"},
-                      WinCase{"MillionLottery", MILLION_MAIN, 100, 0,
-                              "You won QX points while playing - Million Game"},
-                      WinCase{"MillionLottery", MILLION_BONUS, 0, 50,
-                              "You won QX points while playing - Million Game"},
-                      WinCase{"HalfMillionLottery", HALF_MILLION_WIN, 30, 0,
-                              "You won QX points while playing - HalfMillion Game"}),
-    [](const ::testing::TestParamInfo<WinCase>& info) {
-        return std::string(info.param.scene) + "Main" + std::to_string(info.param.main) + "Bonus" +
-               std::to_string(info.param.bonus);
-    });
+TEST(TicketSettlement, TheWinPanelsBalanceCountsUpFromTheOldBalance) {
+    TicketSceneRun run("MillionLottery", MILLION_MAIN, 100);
+    ASSERT_TRUE(run.runDraw());
+    run.play("tap ButtonPlay\nwait 0.5\nscratch Amount*\n");
+    const std::string label = "Canvas/PanelWin/Panel/TextWinBalance";
+    // Frame by frame the shown balance only rises, from below the new one up to it.
+    int last = 0;
+    int distinct = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        run.frame();
+        const std::string shown = labelText(run.scene(), label);
+        if (shown.empty()) {
+            continue;
+        }
+        const int value = std::stoi(shown.substr(std::string("Balance ").size()));
+        EXPECT_GE(value, last);
+        EXPECT_LE(value, 200);
+        distinct += value != last ? 1 : 0;
+        last = value;
+    }
+    EXPECT_EQ(last, 200);
+    EXPECT_GT(distinct, 10) << "counted, not jumped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TicketWin,
+                         ::testing::Values(WinCase{"MillionLottery", MILLION_BOTH, 25, 50,
+                                                   "You won QX points while playing - Million Game",
+                                                   "Main game 25 + Bonus 50 QX points"},
+                                           WinCase{"MillionLottery", MILLION_MAIN, 100, 0,
+                                                   "You won QX points while playing - Million Game",
+                                                   "Main game 100 + Bonus 0 QX points"},
+                                           WinCase{"MillionLottery", MILLION_BONUS, 0, 50,
+                                                   "You won QX points while playing - Million Game",
+                                                   "Main game 0 + Bonus 50 QX points"},
+                                           WinCase{
+                                               "HalfMillionLottery", HALF_MILLION_WIN, 30, 0,
+                                               "You won QX points while playing - HalfMillion Game",
+                                               "Main game 30 QX points"}),
+                         [](const ::testing::TestParamInfo<WinCase>& info) {
+                             return std::string(info.param.scene) + "Main" +
+                                    std::to_string(info.param.main) + "Bonus" +
+                                    std::to_string(info.param.bonus);
+                         });
 
 TEST(TicketSettlement, CheckWinDoesNothingUntilTheDrawHasFinished) {
     TicketSceneRun run("MillionLottery", MILLION_BOTH, 100);

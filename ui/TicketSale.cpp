@@ -1,0 +1,65 @@
+#include "ui/TicketSale.h"
+
+#include "platform/assets/SceneLoader.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/services/Advertising.h"
+#include "player/CrossSceneClass.h"
+#include "player/StoreError.h"
+#include "player/TicketPosting.h"
+#include "ui/Toast.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+TicketOffer ticketOffer(const TicketKind& kind) {
+    if (kind.id == TicketKindId::Million) {
+        return {kind.price, " - Million Game", std::string(kind.sceneName),
+                "You do not have enough points to play ..."};
+    }
+    return {kind.price, " - HalfMillion Game", std::string(kind.sceneName),
+            "You do not have enough points to play..."};
+}
+
+bool sellTicket(engine::Engine& engine, engine::Scene& scene, Database& db,
+                const std::shared_ptr<SettingsClass>& settings, const TicketOffer& offer) {
+    if (settings->amount < offer.price) {
+        Toast(scene, offer.refusal, Toast::DURATION_SHORT);
+        return false;
+    }
+    // A ticket that cannot open must not be paid for: a scene missing from the build or a
+    // broken scene file is an error here, before anything is taken.
+    const auto& scenes = engine.scenes().buildList();
+    if (std::find(scenes.begin(), scenes.end(), offer.sceneName) == scenes.end()) {
+        throw std::runtime_error("The scene \"" + offer.sceneName + "\" is not in the build list");
+    }
+    engine.loader().validate("Scenes/" + offer.sceneName);
+
+    engine::Advertising* ads = engine.advertising();
+    const engine::BannerState banner = ads != nullptr ? ads->banner() : engine::BannerState{};
+    if (ads != nullptr) {
+        ads->hideBanner();
+    }
+    const std::int32_t balance = settings->amount - offer.price;
+    const std::string date = engine.device().now().date();
+    const std::string time = engine.device().now().timeOfDay();
+    try {
+        postTicketBought(db, balance, offer.price,
+                         Database::LOG_INFO_BOUGHT_SCRATCH + offer.infoSuffix, date, time);
+    } catch (const StoreError& error) {
+        // The transaction rolled back: nothing was taken, and the screen is put back.
+        engine::Log::error(std::string("The ticket purchase was not saved: ") + error.what());
+        Toast(scene, TICKET_NOT_BOUGHT, Toast::DURATION_LONG);
+        if (ads != nullptr && banner.visible) {
+            ads->showBanner(banner.position);
+        }
+        return false;
+    }
+    settings->amount = balance;
+    CrossSceneClass::settings = settings;
+    engine.scenes().loadScene(offer.sceneName);
+    return true;
+}

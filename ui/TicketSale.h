@@ -1,0 +1,38 @@
+#pragma once
+// Selling one ticket, the same way wherever it is sold: the home screen's buy buttons and PLAY
+// AGAIN on a finished ticket. A short balance is refused with a toast; otherwise the banner is
+// hidden, the price posted, the settings record handed to the ticket scene and the scene loaded.
+
+#include "player/Database.h"
+#include "player/SettingsClass.h"
+#include "ticket/TicketKind.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+class Scene;
+} // namespace engine
+
+// The player's words when the store refuses the purchase.
+inline constexpr const char* TICKET_NOT_BOUGHT =
+    "The ticket could not be bought. Nothing was lost: no points were taken.";
+
+// What sets the two kinds' sales apart.
+struct TicketOffer {
+    std::int32_t price = 0;
+    std::string infoSuffix; // after LOG_INFO_BOUGHT_SCRATCH
+    std::string sceneName;
+    std::string refusal; // toast when the balance is short
+};
+
+// The kind's offer at its catalogue price.
+TicketOffer ticketOffer(const TicketKind& kind);
+
+// Sells one ticket out of `settings` (lowered only once the posting has landed). Returns whether
+// it was sold. A posting the store refuses is logged and told in a toast, with the banner put
+// back; a ticket scene that cannot open throws before anything is taken.
+bool sellTicket(engine::Engine& engine, engine::Scene& scene, Database& db,
+                const std::shared_ptr<SettingsClass>& settings, const TicketOffer& offer);
