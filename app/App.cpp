@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
+#include "platform/device/KillPoint.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/SceneManager.h"
@@ -164,6 +165,7 @@ int runApp(const AppOptions& options) {
         }
 
         for (long frame = 1; options.maxFrames == 0 || frame <= options.maxFrames; ++frame) {
+            engine::killpoint::atFrame(frame);
             if (!backend->pumpEvents(engine.input())) {
                 break;
             }
@@ -173,8 +175,10 @@ int runApp(const AppOptions& options) {
             const auto t0 = Clock::now();
             engine.frame(driver ? HEADLESS_FRAME : backend->frameSeconds());
             const auto t1 = Clock::now();
-            renderer.render(engine.scene(), engine.resources());
-            backend->present();
+            if (!(options.headless && engine::killpoint::drawingSkipped())) {
+                renderer.render(engine.scene(), engine.resources());
+                backend->present();
+            }
             const auto t2 = Clock::now();
             if (stats) {
                 stats << frame << ' ' << micros(t1 - t0) << ' ' << micros(t2 - t1) << ' '

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Device.h"
+#include "platform/device/KillPoint.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/SocialNetwork.h"
 #include "platform/ui/Text.h"
@@ -136,6 +137,7 @@ void MainGameController::SaveName() {
     }
     // Only a stored player may skip the welcome panel next time, so the marker comes last.
     engine::Device::writeAllText(markerPath(), MARKER_CONTENT);
+    engine::killpoint::afterStoreWrite("first-run marker");
 
     if (!welcomePanel) {
         welcomePanel = refTo(scene().find("WelcomePanel"));

@@ -1,5 +1,7 @@
 #include "player/BoundStatement.h"
 
+#include "platform/device/KillPoint.h"
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
@@ -74,7 +76,9 @@ int run(SQLite::Database& connection, const BoundStatement& statement) {
     for (const auto& value : statement.values) {
         command.bind(index++, value); // copies the text with its byte length
     }
-    return command.exec();
+    const int changed = command.exec();
+    engine::killpoint::afterStoreWrite(statement.sql);
+    return changed;
 }
 
 } // namespace store

@@ -1,6 +1,7 @@
 #include "player/Database.h"
 
 #include "platform/core/Log.h"
+#include "platform/device/KillPoint.h"
 #include "player/BoundStatement.h"
 #include "player/SqliteConnection.h"
 
@@ -40,6 +41,7 @@ void Database::InitializeDB() {
                                           SETTINGS_USER + " TEXT," + SETTINGS_LAST_LOGIN_DATE +
                                           " TEXT," + SETTINGS_TOTAL_AMOUNT + " INTEGER );";
         const int settingsCount = connection.exec(settingsTable);
+        engine::killpoint::afterStoreWrite("create table " + TABLE_SETTINGS);
         engine::Log::info("Create Schema : " + std::to_string(settingsCount));
 
         const std::string logTable = "create table if not exists '" + TABLE_LOG + "' (" + LOG_ID +
@@ -47,6 +49,7 @@ void Database::InitializeDB() {
                                      LOG_TIME + " TEXT," + LOG_AMOUNT_P + " INTEGER," +
                                      LOG_AMOUNT_N + " INTEGER," + LOG_INFO + " TEXT);";
         const int logCount = connection.exec(logTable);
+        engine::killpoint::afterStoreWrite("create table " + TABLE_LOG);
         engine::Log::info("Create schema : " + std::to_string(logCount));
     });
 }
@@ -117,6 +120,7 @@ void Database::atomically(const std::function<void(Writer&)>& work) {
         Writer writer(connection, file);
         work(writer);
         transaction.commit();
+        engine::killpoint::afterStoreWrite("commit");
     });
 }
 

@@ -27,9 +27,12 @@ std::string readWholeFile(const std::filesystem::path& file) {
 
 int runGame(const GameRun& run) {
     std::string command =
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-        shellQuoted(SCRATCH_BINARY) + " --headless --data-dir " +
-        shellQuoted(run.dataDir.string()) + " --input " + shellQuoted(run.script.string());
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ";
+    for (const auto& [name, value] : run.environment) {
+        command += name + "=" + shellQuoted(value) + " ";
+    }
+    command += shellQuoted(SCRATCH_BINARY) + " --headless --data-dir " +
+               shellQuoted(run.dataDir.string()) + " --input " + shellQuoted(run.script.string());
     if (!run.log.empty()) {
         command += " --log " + shellQuoted(run.log.string());
     }

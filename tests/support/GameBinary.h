@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace enginetest {
 
@@ -23,6 +25,8 @@ struct GameRun {
     std::optional<std::uint64_t> seed;
     std::string scene;          // empty: scene 0
     std::string extraArguments; // appended as they stand
+    // Environment settings for this run only (name, value), beside the headless ones.
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // A whole file's bytes; empty when it cannot be read.
