@@ -6,6 +6,10 @@
 void postWelcomeBonus(Database& db, const std::string& name, const std::string& date,
                       const std::string& time) {
     db.atomically([&](Database::Writer& w) {
+        // Checked inside the transaction, so no other start can slip a player in between.
+        if (w.hasRows(Database::TABLE_SETTINGS)) {
+            throw std::logic_error("The player is already stored: no second welcome bonus");
+        }
         w.insertRecord(Database::TABLE_SETTINGS,
                        {{Database::SETTINGS_USER, name},
                         {Database::SETTINGS_TOTAL_AMOUNT, std::to_string(WELCOME_BONUS)},

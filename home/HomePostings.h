@@ -12,7 +12,9 @@
 inline constexpr std::int32_t WELCOME_BONUS = 500;
 inline constexpr std::int32_t DAILY_REWARD = 250;
 
-// The first settings row (name, balance 500, today as last login), then the bonus row.
+// The first settings row (name, balance 500, today as last login), then the bonus row. Throws
+// std::logic_error and writes nothing when the store already holds a player: the bonus is paid
+// once.
 void postWelcomeBonus(Database& db, const std::string& name, const std::string& date,
                       const std::string& time);
 

@@ -116,7 +116,9 @@ void MainGameController::start() {
 }
 
 bool MainGameController::CheckIfFirstTime() {
-    const bool firstTime = !engine::Device::fileExists(markerPath());
+    // The store decides: a marker can outlive its store, go missing or fail to be written, and
+    // none of that may bring the welcome bonus back or hide it from a new player.
+    const bool firstTime = !store().hasSettings();
     engine::Log::info(firstTime ? "True" : "False");
     return firstTime;
 }
@@ -135,9 +137,14 @@ void MainGameController::SaveName() {
                       [&] { postWelcomeBonus(store(), name, today, time); })) {
         return;
     }
-    // Only a stored player may skip the welcome panel next time, so the marker comes last.
-    engine::Device::writeAllText(markerPath(), MARKER_CONTENT);
-    engine::killpoint::afterStoreWrite("first-run marker");
+    // The marker is kept for what else looks for it; the store already says the player is in,
+    // so a marker that cannot be written is logged and the entry goes on.
+    try {
+        engine::Device::writeAllText(markerPath(), MARKER_CONTENT);
+        engine::killpoint::afterStoreWrite("first-run marker");
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("The first-run marker was not written: ") + e.what());
+    }
 
     if (!welcomePanel) {
         welcomePanel = refTo(scene().find("WelcomePanel"));

@@ -70,6 +70,11 @@ BoundStatement updateStatement(const std::string& table, const std::string& key,
     return statement;
 }
 
+bool hasRows(SQLite::Database& connection, const std::string& table) {
+    SQLite::Statement query(connection, "select 1 from " + plainName(table) + " limit 1");
+    return query.executeStep();
+}
+
 int run(SQLite::Database& connection, const BoundStatement& statement) {
     SQLite::Statement command(connection, statement.sql);
     int index = 1;

@@ -109,6 +109,14 @@ SettingsClass Database::getSettings() const {
     return settings;
 }
 
+bool Database::hasSettings() const {
+    const std::string file = store::filePathOf(dbPath);
+    return store::translatingErrors(file, [&] {
+        SQLite::Database connection = store::openConnection(file);
+        return store::hasRows(connection, TABLE_SETTINGS);
+    });
+}
+
 void Database::atomically(const std::function<void(Writer&)>& work) {
     if (!work) {
         throw std::invalid_argument("atomically called without work");

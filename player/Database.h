@@ -56,6 +56,9 @@ public:
     // The first settings row, or a fresh record when there is none.
     SettingsClass getSettings() const;
 
+    // Whether the settings table holds a row: a stored player. No row means a first run.
+    bool hasSettings() const;
+
     // Runs work's writes on one connection in one transaction: committed when work returns,
     // rolled back entirely when it throws (the exception goes on to the caller). A points posting
     // goes through here so that a balance never changes without its history row, or back.

@@ -11,6 +11,10 @@ void StoreWriter::insertRecord(const std::string& table, const ColumnValues& dat
     store::translatingErrors(filePath_, [&] { store::run(connection_, statement); });
 }
 
+bool StoreWriter::hasRows(const std::string& table) {
+    return store::translatingErrors(filePath_, [&] { return store::hasRows(connection_, table); });
+}
+
 void StoreWriter::updateSingleRecord(const std::string& table, const std::string& key,
                                      const std::string& value, const ColumnValues& where) {
     const store::BoundStatement statement = store::updateStatement(table, key, value, where);

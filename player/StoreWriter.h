@@ -21,6 +21,8 @@ public:
     void insertRecord(const std::string& table, const ColumnValues& data);
     void updateSingleRecord(const std::string& table, const std::string& key,
                             const std::string& value, const ColumnValues& where = {});
+    // Whether the table holds a row, as this transaction sees it.
+    bool hasRows(const std::string& table);
 
 private:
     friend class Database;

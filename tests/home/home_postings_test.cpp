@@ -57,10 +57,6 @@ TEST_F(HomePostingsTest, EachPostingWritesInItsOwnOrder) {
         std::vector<std::string> history;
     };
     const Case cases[] = {
-        {"welcome bonus",
-         [](Database& d) { postWelcomeBonus(d, "Zoe", "2026/12/23", "10:00:01"); },
-         {"settings row", "history row"},
-         {"2026/12/23|10:00:01|500|0|First Time bonus"}},
         {"daily reward",
          [](Database& d) { postDailyReward(d, 350, "2026/12/23", "10:00:02"); },
          {"balance", "last login", "history row"},
@@ -78,12 +74,20 @@ TEST_F(HomePostingsTest, EachPostingWritesInItsOwnOrder) {
          },
          {"balance", "history row"},
          {"2026/12/23|10:00:04|25|0|You posted to your wall"}},
+        // Last: it needs a store without a player.
+        {"welcome bonus",
+         [](Database& d) { postWelcomeBonus(d, "Zoe", "2026/12/23", "10:00:01"); },
+         {"settings row", "history row"},
+         {"2026/12/23|10:00:01|500|0|First Time bonus"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        inspect::exec(
-            folder.dbFile(),
-            "delete from settings where user = 'Zoe'; delete from audit; delete from log;");
+        // The welcome bonus is for a store without a player.
+        const bool welcome = c.order.front() == "settings row";
+        inspect::exec(folder.dbFile(),
+                      std::string(welcome ? "delete from settings;" : "") +
+                          "delete from settings where user = 'Zoe'; delete from audit; "
+                          "delete from log;");
         c.post(db);
         EXPECT_EQ(audit(), c.order);
         EXPECT_EQ(history(), c.history);
@@ -102,8 +106,6 @@ TEST_F(HomePostingsTest, RefusedLastWriteTakesTheEarlierOnesWithIt) {
         std::function<void(Database&)> post;
     };
     const Case cases[] = {
-        {"welcome bonus", "insert on log",
-         [](Database& d) { postWelcomeBonus(d, "Zoe", "2026/12/23", "10:00:00"); }},
         {"daily reward", "insert on log",
          [](Database& d) { postDailyReward(d, 350, "2026/12/23", "10:00:00"); }},
         {"ticket bought", "update on settings",
@@ -121,6 +123,24 @@ TEST_F(HomePostingsTest, RefusedLastWriteTakesTheEarlierOnesWithIt) {
         EXPECT_TRUE(audit().empty());
         inspect::exec(folder.dbFile(), "drop trigger refuse");
     }
+}
+
+TEST_F(HomePostingsTest, RefusedWelcomeBonusLeavesTheNewStoreEmpty) {
+    inspect::exec(folder.dbFile(), "delete from settings; delete from audit; "
+                                   "create trigger refuse before insert on log "
+                                   "begin select raise(abort, 'disk full'); end;");
+    EXPECT_THROW(postWelcomeBonus(db, "Zoe", "2026/12/23", "10:00:00"), StoreError);
+    EXPECT_TRUE(settings().empty());
+    EXPECT_TRUE(history().empty());
+    EXPECT_TRUE(audit().empty());
+}
+
+TEST_F(HomePostingsTest, WelcomeBonusIsNeverPaidToAStoredPlayer) {
+    // Another start, or a kill between the store and the marker, must not pay it twice.
+    EXPECT_THROW(postWelcomeBonus(db, "Zoe", "2026/12/23", "10:00:00"), std::logic_error);
+    EXPECT_EQ(settings(), (std::vector<std::string>{"Ann|2026/12/22|100"}));
+    EXPECT_TRUE(history().empty());
+    EXPECT_TRUE(audit().empty());
 }
 
 TEST(AddPointsTest, AddsOrRefusesToWrapRound) {

@@ -137,15 +137,86 @@ TEST_F(StartupTest, NameEntryThenReturningGreetsOnce) {
     EXPECT_EQ(history().size(), 1u);
 }
 
-TEST_F(StartupTest, MarkerWithoutSettingsRowPaysInMemoryAndHistoryOnly) {
-    writeMarker();
-    startHome();
+// The store, not the marker, says who is new: a marker can outlive its store, be deleted, or
+// fail to be written.
+TEST_F(StartupTest, TheStoreDecidesWhatAFirstRunIs) {
+    enum class Store { Missing, ZeroBytes, NoRow, Player };
+    enum class Marker { Missing, Written, Folder };
+    struct Case {
+        const char* label;
+        Store store;
+        Marker marker;
+        bool firstRun;
+    };
+    const Case cases[] = {
+        {"marker, empty settings table", Store::NoRow, Marker::Written, true},
+        {"marker, 0-byte store", Store::ZeroBytes, Marker::Written, true},
+        {"marker, no store", Store::Missing, Marker::Written, true},
+        {"player, marker deleted", Store::Player, Marker::Missing, false},
+        {"player, marker path is a folder", Store::Player, Marker::Folder, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine.scenes().unload();
+        CrossSceneClass::reset();
+        std::filesystem::remove_all(data.path());
+        std::filesystem::create_directories(data.path());
+        if (c.store == Store::ZeroBytes) {
+            std::ofstream(dbFile()).flush();
+        } else if (c.store == Store::NoRow) {
+            Database(data.str(), true);
+        } else if (c.store == Store::Player) {
+            seedPlayer("Bob", "2026/12/23", 40);
+            std::filesystem::remove(data.path() / "oxipaparies.qx");
+        }
+        if (c.marker == Marker::Written) {
+            writeMarker();
+        } else if (c.marker == Marker::Folder) {
+            std::filesystem::create_directories(data.path() / "oxipaparies.qx");
+        }
+        log.clear();
+        startHome();
 
-    EXPECT_TRUE(settingsRows().empty());
-    EXPECT_EQ(history(), (std::vector<std::string>{"2026/12/23|10:00:00|250|0|Daily bonus"}));
-    EXPECT_EQ(text("Canvas/TopBar/TextUserName").text, "");
-    EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "250");
-    EXPECT_EQ(toasts(), (std::vector<std::string>{DAILY_TOAST}));
+        EXPECT_EQ(log.count(c.firstRun ? "True" : "False"), 1u);
+        EXPECT_FLOAT_EQ(scaleOf("Canvas/WelcomePanel"), c.firstRun ? 1.0f : 0.0f);
+        if (!c.firstRun) {
+            EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Bob|2026/12/23|40"}));
+            EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "40");
+            EXPECT_EQ(toasts(), (std::vector<std::string>{GREETING}));
+            continue;
+        }
+        // Nothing is paid before the name: no daily reward into a store without a player.
+        EXPECT_TRUE(settingsRows().empty());
+        EXPECT_TRUE(history().empty());
+        EXPECT_TRUE(toasts().empty());
+        tap("Canvas/WelcomePanel/Window/InputName");
+        typeText("Ann");
+        tap("Canvas/WelcomePanel/Window/ButtonConfirm");
+        EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Ann|2026/12/23|500"}));
+        EXPECT_EQ(history(),
+                  (std::vector<std::string>{"2026/12/23|10:00:00|500|0|First Time bonus"}));
+        EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "500");
+    }
+}
+
+TEST_F(StartupTest, NameEntryWithAMarkerThatCannotBeWrittenStillCompletes) {
+    std::filesystem::create_directories(data.path() / "oxipaparies.qx");
+    startHome();
+    tap("Canvas/WelcomePanel/Window/InputName");
+    typeText("Ann");
+    tap("Canvas/WelcomePanel/Window/ButtonConfirm");
+
+    EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Ann|2026/12/23|500"}));
+    EXPECT_TRUE(log.contains("The first-run marker was not written"));
+    EXPECT_EQ(scene().findPath("Canvas/WelcomePanel"), nullptr);
+    EXPECT_EQ(toasts(), (std::vector<std::string>{thanksFor("Ann")}));
+    EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "500");
+
+    // The next start knows the player from the store: no panel, no second bonus.
+    engine.scenes().unload();
+    startHome();
+    EXPECT_FLOAT_EQ(scaleOf("Canvas/WelcomePanel"), 0.0f);
+    EXPECT_EQ(number("select count(*) from log"), 1);
 }
 
 // A store that refuses one kind of write, as a full disk or a broken file would mid-posting.
