@@ -39,12 +39,3 @@ void postReward(Database& db, std::int32_t newBalance, std::int32_t reward, cons
         w.insertRecord(Database::TABLE_LOG, Database::historyRow(date, time, reward, 0, info));
     });
 }
-
-std::int32_t addPoints(std::int32_t balance, std::int32_t points) {
-    std::int32_t sum = 0;
-    if (__builtin_add_overflow(balance, points, &sum)) {
-        throw std::overflow_error("The balance of " + std::to_string(balance) +
-                                  " QX points cannot take " + std::to_string(points) + " more");
-    }
-    return sum;
-}

@@ -4,6 +4,7 @@
 // row (and back). A failure throws and leaves the store as it was.
 
 #include "player/Database.h"
+#include "player/Points.h"
 #include "player/TicketPosting.h" // the ticket-bought posting
 
 #include <cstdint>
@@ -25,6 +26,3 @@ void postDailyReward(Database& db, std::int32_t newBalance, const std::string& d
 // The new balance, then the reward row (points added).
 void postReward(Database& db, std::int32_t newBalance, std::int32_t reward, const std::string& info,
                 const std::string& date, const std::string& time);
-
-// a + b; throws std::overflow_error rather than wrap a balance round.
-std::int32_t addPoints(std::int32_t balance, std::int32_t points);

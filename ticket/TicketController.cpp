@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "player/CrossSceneClass.h"
 #include "player/Database.h"
+#include "player/Points.h"
 #include "player/ShareServer.h"
 #include "player/StoreError.h"
 #include "ticket/Amount.h"
@@ -346,7 +347,13 @@ void TicketController::CheckWin() {
     }
     if (won) {
         const int total = amountWon + amountWonBonus;
-        const std::int32_t balance = startBalance() + total;
+        std::int32_t balance = 0;
+        try {
+            balance = addPoints(startBalance(), total);
+        } catch (const std::overflow_error& error) {
+            refuseWin(total, error.what());
+            return;
+        }
         // Nothing announces the win before it is stored.
         if (!postWin(total, balance)) {
             showWinNotSaved(total);
@@ -406,6 +413,20 @@ bool TicketController::postWin(int total, std::int32_t balance) {
                            " was not saved: " + error.what());
         return false;
     }
+}
+
+void TicketController::refuseWin(int total, const std::string& reason) {
+    engine::Log::error("The win of " + std::to_string(total) + " was refused: " + reason);
+    if (engine::SceneObject* notice = scene().find("TextWinNotSaved")) {
+        setText(notice, "Your balance cannot hold " + std::to_string(total) +
+                            " more QX points, so this win was not added. Nothing was written.");
+        notice->transform().localScale = {1.0f, 1.0f, 1.0f};
+    }
+    // The ticket ends as a settled one does: the way home after the usual wait.
+    if (engine::SceneObject* textReturn = scene().find("TextReturn")) {
+        textReturn->transform().localScale = {1.0f, 1.0f, 1.0f};
+    }
+    startRoutine(returnToMain(), "returnToMain");
 }
 
 void TicketController::showWinNotSaved(int total) {

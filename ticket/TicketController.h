@@ -117,6 +117,8 @@ private:
     // The win's history row and balance in one transaction; false when the store refused them.
     bool postWin(int total, std::int32_t balance);
     void showWinNotSaved(int total);
+    // A win the balance cannot hold: told and logged, nothing written, the ticket goes home.
+    void refuseWin(int total, const std::string& reason);
     // The balance the scene began with: the home screen's record, or the store's when the
     // scene was opened on its own.
     std::int32_t startBalance();

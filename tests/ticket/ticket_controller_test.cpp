@@ -10,6 +10,8 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 
 namespace {
@@ -262,6 +264,39 @@ TEST(TicketSettlement, MainCellsAloneDoNotSettleAMillionTicket) {
     run.play("scratch AmountBonus\nframes 2\n");
     EXPECT_TRUE(c.gameBonusFinished);
     EXPECT_TRUE(c.gameFinished);
+}
+
+// A win the 32-bit balance cannot hold is refused as a whole: nothing wraps round, nothing is
+// written, the player is told and the ticket goes home as a settled one does.
+TEST(TicketSettlement, AWinTheBalanceCannotHoldIsRefusedAndTheTicketStillEnds) {
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* scene;
+        std::uint64_t seed;
+        int total;
+    };
+    for (const Case& w : {Case{"MillionLottery", MILLION_BOTH, 75},
+                          Case{"HalfMillionLottery", HALF_MILLION_WIN, 30}}) {
+        SCOPED_TRACE(w.scene);
+        const std::int32_t balance = top - w.total + 1;
+        TicketSceneRun run(w.scene, w.seed, balance);
+        ASSERT_TRUE(run.runDraw());
+        ASSERT_EQ(run.controller().amountWon + run.controller().amountWonBonus, w.total);
+        run.play(SCRATCH_EVERYTHING);
+        TicketController& c = run.controller();
+
+        EXPECT_TRUE(c.gameFinished);
+        EXPECT_FALSE(c.PanelWin->activeSelf());
+        EXPECT_EQ(labelText(run.scene(), "Canvas/TextWinNotSaved"),
+                  "Your balance cannot hold " + std::to_string(w.total) +
+                      " more QX points, so this win was not added. Nothing was written.");
+        EXPECT_EQ(labelText(run.scene(), "Canvas/Balance/TextPoints"), std::to_string(balance));
+        EXPECT_EQ(run.store().getSettings().amount, balance);
+        EXPECT_TRUE(run.store().GetAllLog().empty());
+        EXPECT_TRUE(run.log().contains("The win of " + std::to_string(w.total) + " was refused"));
+        run.waitSeconds(4.2f);
+        EXPECT_EQ(run.scene().name(), "Home");
+    }
 }
 
 struct RefusedWin {
