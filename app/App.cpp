@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include "app/BannerOverlay.h"
+#include "app/GameBanner.h"
 #include "app/GameScripts.h"
 #include "platform/assets/AssetFolder.h"
 #include "platform/assets/Resources.h"
@@ -137,17 +137,13 @@ int runApp(const AppOptions& options) {
                                                               adOptions);
         engine.setSocialNetwork(social);
         engine.setAdvertising(ads);
-        engine.setServicePoll([social, ads] {
+        const std::unique_ptr<engine::BannerView> banner = makeGameBanner(engine, *ads, dialogs);
+        engine.setServicePoll([social, ads, &banner] {
             social->poll();
             ads->poll();
+            banner->sync();
         });
         engine::Renderer& renderer = backend->renderer();
-        // The social network's dialogs cover the whole game, the banner included.
-        renderer.setOverlay([&engine, ads, dialogs](engine::Renderer& r) {
-            if (!dialogs->isOpen()) {
-                drawBanner(r, engine.resources(), *ads);
-            }
-        });
 
         engine.scenes().readBuildList();
         const std::string first =
@@ -174,6 +170,8 @@ int runApp(const AppOptions& options) {
             }
             const auto t0 = Clock::now();
             engine.frame(driver ? HEADLESS_FRAME : backend->frameSeconds());
+            // A banner shown or moved during the frame is drawn in it.
+            banner->sync();
             const auto t1 = Clock::now();
             if (!(options.headless && engine::killpoint::drawingSkipped())) {
                 renderer.render(engine.scene(), engine.resources());

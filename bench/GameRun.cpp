@@ -1,6 +1,6 @@
 #include "GameRun.h"
 
-#include "app/BannerOverlay.h"
+#include "app/GameBanner.h"
 #include "app/GameScripts.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
@@ -41,23 +41,19 @@ GameRun::GameRun(std::uint64_t seed) {
                                                       engine::LocalAdvertisingOptions{});
     engine_->setSocialNetwork(social_);
     engine_->setAdvertising(ads_);
-    engine_->setServicePoll([social = social_, ads = ads_] {
+    banner_ = makeGameBanner(*engine_, *ads_, dialogs_);
+    engine_->setServicePoll([social = social_, ads = ads_, banner = banner_.get()] {
         social->poll();
         ads->poll();
+        banner->sync();
     });
-    backend_->renderer().setOverlay(
-        [&resources = engine_->resources(), ads = ads_, dialogs = dialogs_](engine::Renderer& r) {
-            if (!dialogs->isOpen()) {
-                drawBanner(r, resources, *ads);
-            }
-        });
     engine_->scenes().readBuildList();
     engine_->scenes().loadSceneNow(engine_->scenes().buildList().at(0));
 }
 
 GameRun::~GameRun() {
-    backend_->renderer().setOverlay({});
     engine_.reset();
+    banner_.reset();
     backend_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -76,6 +72,7 @@ void GameRun::play(const std::string& script) {
 void GameRun::frame() {
     backend_->pumpEvents(engine_->input());
     engine_->frame(FRAME);
+    banner_->sync();
     backend_->renderer().render(engine_->scene(), engine_->resources());
     backend_->present();
 }

@@ -5,6 +5,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/BannerView.h"
 
 #include <filesystem>
 #include <memory>
@@ -40,6 +41,7 @@ private:
     std::shared_ptr<engine::LocalSocialNetwork> social_;
     std::shared_ptr<engine::CanvasSocialDialogs> dialogs_;
     std::shared_ptr<engine::LocalAdvertising> ads_;
+    std::unique_ptr<engine::BannerView> banner_;
 };
 
 // A new player's way in: consent, a name, the welcome bonus; then the home screen settles.

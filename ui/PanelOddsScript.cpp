@@ -85,6 +85,16 @@ void PanelOddsScript::ShowPanel() {
            NOTE);
 }
 
+bool PanelOddsScript::showIn(engine::Scene& scene) {
+    engine::SceneObject* panel = scene.findPath("Canvas/PanelOdds");
+    auto* script = panel != nullptr ? panel->getComponent<PanelOddsScript>() : nullptr;
+    if (script == nullptr) {
+        return false;
+    }
+    script->guarded("ShowPanel", [script] { script->ShowPanel(); });
+    return true;
+}
+
 void PanelOddsScript::ClosePanel() {
     gameObject().transform().localScale = {0.0f, 0.0f, 0.0f};
     emptyRows();

@@ -9,6 +9,10 @@
 
 struct OddsSheet;
 
+namespace engine {
+class Scene;
+}
+
 class PanelOddsScript : public engine::Script {
 public:
     // Every row carries this tag, and nothing else may: closing destroys whatever has it.
@@ -19,6 +23,9 @@ public:
 
     void ShowPanel();
     void ClosePanel();
+
+    // Opens the scene's odds panel ("Canvas/PanelOdds"); false when the scene has none.
+    static bool showIn(engine::Scene& scene);
 
     // Name of the row that shows one figure: "Odds" + kind key + what ("AnyMain", "Payback",
     // "Main1000000", "Bonus500"). Its children "Label" and "Value" hold the two texts.

@@ -75,6 +75,7 @@ inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
     out.png("Sprites/UI/panel", panel(480, 640));
     out.png("Sprites/UI/panelWide", panel(500, 300));
     out.png("Sprites/UI/panelWin", panel(500, 420));
+    out.png("Sprites/UI/panelInfo", panel(500, 392));
     out.png("Sprites/UI/dim", dim());
     out.png("Sprites/UI/coin", coinIcon());
     out.png("Sprites/UI/logo", logo(ts));

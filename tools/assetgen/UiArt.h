@@ -207,14 +207,18 @@ inline Image homeBackground() {
     return img;
 }
 
-// House advert for one of our own tickets.
+// House advert for one of our own tickets, in the standard 320 x 50 banner proportions at the
+// screen's width (540 x 84). Its button opens the odds panel, so it says so.
 inline Image adBanner(Typesetter& ts, const TicketTheme& th) {
-    Image img(540, 90);
-    const Vec2 c{270.0f, 45.0f};
-    const auto box = [&](Vec2 p) { return sdRoundBox(p, c, {268.0f, 43.0f}, 14.0f); };
-    fill(img, whole(img), box, verticalGradient(0, 90, th.cardMid, th.cardBottom));
-    Image rays(540, 90);
-    sunburst(rays, {52.0f, 45.0f}, 12, 260.0f, withAlpha(th.accent, 0.14f));
+    constexpr int W = 540;
+    constexpr int H = 84;
+    constexpr float MID = H * 0.5f;
+    Image img(W, H);
+    const Vec2 c{W * 0.5f, MID};
+    const auto box = [&](Vec2 p) { return sdRoundBox(p, c, {W * 0.5f - 2.0f, MID - 2.0f}, 14.0f); };
+    fill(img, whole(img), box, verticalGradient(0, H, th.cardMid, th.cardBottom));
+    Image rays(W, H);
+    sunburst(rays, {52.0f, MID}, 12, 260.0f, withAlpha(th.accent, 0.14f));
     for (int y = 0; y < rays.height(); ++y) {
         for (int x = 0; x < rays.width(); ++x) {
             rays.fadeAlpha(
@@ -225,34 +229,34 @@ inline Image adBanner(Typesetter& ts, const TicketTheme& th) {
     img.draw(rays, 0, 0);
     fill(
         img, whole(img), [&](Vec2 p) { return std::fabs(box(p) + 1.5f) - 1.5f; },
-        [&](Vec2 p) { return ramp(th.goldFoil ? goldStops() : silverStops(), p.y / 90.0f); });
-    coin(img, {52.0f, 45.0f}, 28.0f);
+        [&](Vec2 p) { return ramp(th.goldFoil ? goldStops() : silverStops(), p.y / H); });
+    coin(img, {52.0f, MID}, 26.0f);
     TextStyle title = goldTitle(26, 3, th.accentDeep);
     if (!th.goldFoil) {
         title.paint = [](Vec2, float t) { return ramp(silverStops(), t); };
     }
     const std::string name = th.title + " TICKET";
     title.size = ts.fit(Face::Bold, name, 28, 300.0f, 30.0f, 3);
-    drawText(img, ts, name, {240.0f, 32.0f}, title);
+    drawText(img, ts, name, {240.0f, 29.0f}, title);
     TextStyle line;
     line.face = Face::Regular;
     line.size = 15;
     line.top = line.bottom = Rgba{1, 1, 1, 0.95f};
-    drawText(img, ts, "Win up to " + groupDigits(th.topPrize()) + " points!", {240.0f, 62.0f},
+    drawText(img, ts, "Win up to " + groupDigits(th.topPrize()) + " points!", {240.0f, 58.0f},
              line);
-    const Image play = button(104, 48, 20.0f, greenButton());
-    img.draw(play, 410, 19);
+    const Image odds = button(104, 46, 20.0f, greenButton());
+    img.draw(odds, 410, 19);
     TextStyle label;
     label.size = 20;
     label.outline = 2;
     label.outlineColour = hex(0x145A24);
-    drawText(img, ts, "PLAY", {462.0f, 40.0f}, label);
+    drawText(img, ts, "ODDS", {462.0f, 40.0f}, label);
     TextStyle tag;
     tag.size = 9;
     tag.top = tag.bottom = Rgba{1, 1, 1, 0.6f};
     drawText(img, ts, "AD", {522.0f, 11.0f}, tag);
-    sparkle(img, {120.0f, 18.0f}, 7.0f, Rgba{1, 1, 1, 0.9f});
-    sparkle(img, {380.0f, 72.0f}, 6.0f, Rgba{1, 1, 1, 0.8f});
+    sparkle(img, {120.0f, 17.0f}, 7.0f, Rgba{1, 1, 1, 0.9f});
+    sparkle(img, {380.0f, 68.0f}, 6.0f, Rgba{1, 1, 1, 0.8f});
     return img;
 }
 
