@@ -131,17 +131,22 @@ TEST_F(HomeEndToEnd, NewPlayerBuysAHalfMillionTicket) {
 }
 
 // The pixels of the bottom strip that match the house banner as the renderer stretches it.
-int bannerPixels(const engine::Texture& shot, const engine::Texture& banner) {
+// Share of the points sampled over the bottom banner's place that show the banner picture, drawn
+// across the 540-wide screen in its own proportions.
+double bannerShare(const engine::Texture& shot, const engine::Texture& banner) {
+    const int drawn = 540 * banner.height() / banner.width();
     int n = 0;
-    for (int y = 5; y < 85; y += 4) {
+    int sampled = 0;
+    for (int y = 5; y < drawn - 4; y += 4) {
         for (int x = 5; x < 535; x += 4) {
             const engine::Color a = shot.getPixel(x, y);
             const engine::Color b =
-                banner.getPixel(x * banner.width() / 540, y * banner.height() / 90);
+                banner.getPixel(x * banner.width() / 540, y * banner.height() / drawn);
             n += (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.1f) ? 1 : 0;
+            ++sampled;
         }
     }
-    return n;
+    return sampled > 0 ? static_cast<double>(n) / sampled : 0.0;
 }
 
 TEST_F(HomeEndToEnd, ConsentPanelFirstThenTheBannerOnTheNextRun) {
@@ -161,9 +166,8 @@ TEST_F(HomeEndToEnd, ConsentPanelFirstThenTheBannerOnTheNextRun) {
     const engine::Rect title{130, 852, 250, 26};
     EXPECT_GT(pixelsLike(*consent, title, {1.0f, 0.84f, 0.3f, 1}), 100);
     EXPECT_EQ(pixelsLike(*banner, title, {1.0f, 0.84f, 0.3f, 1}), 0);
-    const int strip = 20 * 133;
-    EXPECT_LT(bannerPixels(*consent, *house), strip / 10);
-    EXPECT_GT(bannerPixels(*banner, *house), strip * 9 / 10);
+    EXPECT_LT(bannerShare(*consent, *house), 0.1);
+    EXPECT_GT(bannerShare(*banner, *house), 0.9);
 }
 
 TEST_F(HomeEndToEnd, LoggedInPlayerInvitesTwoFriendsAndPostsToTheWall) {

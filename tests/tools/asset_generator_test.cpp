@@ -112,13 +112,16 @@ TEST_F(AssetGeneratorTest, PicturesHaveTheirIntendedSizes) {
         {"Sprites/UI/buttonRound.png", 84, 84},
         {"Sprites/UI/panel.png", 480, 640},
         {"Sprites/UI/panelWide.png", 500, 300},
+        {"Sprites/UI/panelWin.png", 500, 420},
+        {"Sprites/UI/panelInfo.png", 500, 392},
         {"Sprites/UI/dim.png", 8, 8},
         {"Sprites/UI/coin.png", 64, 64},
         {"Sprites/UI/logo.png", 460, 150},
         {"Sprites/UI/star.png", 32, 32},
         {"Sprites/Home/background.png", 540, 960},
-        {"Sprites/Ads/bannerMillion.png", 540, 90},
-        {"Sprites/Ads/bannerHalfMillion.png", 540, 90},
+        // The standard 320 x 50 banner at the screen's width.
+        {"Sprites/Ads/bannerMillion.png", 540, 84},
+        {"Sprites/Ads/bannerHalfMillion.png", 540, 84},
     };
     for (const Expected& e : table) {
         SCOPED_TRACE(e.file);
