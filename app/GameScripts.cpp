@@ -6,6 +6,7 @@
 #include "ticket/Amount.h"
 #include "ticket/HalfMillionLotteryController.h"
 #include "ticket/LotteryController.h"
+#include "ui/ButtonClickSound.h"
 #include "ui/ButtonLogScript.h"
 #include "ui/GameController.h"
 #include "ui/LoadingCircle.h"
@@ -23,6 +24,7 @@ void registerGameScripts(engine::ComponentRegistry& registry) {
     registry.addScript<LoadingCircle>("LoadingCircle");
     registry.addScript<GameController>("GameController");
     registry.addScript<ButtonLogScript>("ButtonLogScript");
+    registry.addScript<ButtonClickSound>("ButtonClickSound");
     registry.addScript<PanelLogScript>("PanelLogScript");
     registry.addScript<PanelOddsScript>("PanelOddsScript");
     registry.addScript<TicketReplay>("TicketReplay");

@@ -433,7 +433,7 @@ void TicketController::showWinNotSaved(int total) {
     winUnsaved = true;
     engine::SceneObject* notice = scene().find("TextWinNotSaved");
     setText(notice, "Your win of " + std::to_string(total) +
-                        " QX points could not be saved yet. Nothing was lost: tap CHECK TICKET "
+                        " QX points could not be saved yet. Nothing was lost: press CHECK TICKET "
                         "to try again.");
     notice->transform().localScale = {1.0f, 1.0f, 1.0f};
     setButtonCheckInteractable(true);
