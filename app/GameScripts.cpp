@@ -8,6 +8,7 @@
 #include "ticket/LotteryController.h"
 #include "ui/ButtonClickSound.h"
 #include "ui/ButtonLogScript.h"
+#include "ui/ConfettiDrift.h"
 #include "ui/GameController.h"
 #include "ui/LoadingCircle.h"
 #include "ui/PanelLogItemScript.h"
@@ -25,6 +26,7 @@ void registerGameScripts(engine::ComponentRegistry& registry) {
     registry.addScript<GameController>("GameController");
     registry.addScript<ButtonLogScript>("ButtonLogScript");
     registry.addScript<ButtonClickSound>("ButtonClickSound");
+    registry.addScript<ConfettiDrift>("ConfettiDrift");
     registry.addScript<PanelLogScript>("PanelLogScript");
     registry.addScript<PanelOddsScript>("PanelOddsScript");
     registry.addScript<TicketReplay>("TicketReplay");
