@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots with the headless game: the home screen, a half-scratched
-# Million ticket and its win panel. Fixed seeds and a fixed clock make
+# Takes the README's screenshots with the headless game: the home screen, the odds panel, a
+# half-scratched Million ticket and its win panel. Fixed seeds and a fixed clock make
 # every run draw and show the same.
 #
 #   scripts/screenshots.sh [BINARY]
@@ -64,6 +64,17 @@ screenshot \$OUT
 quit
 "
 
+# The odds panel as the ODDS button opens it on the home screen.
+play odds 1 "${new_player}frames 5
+quit
+"
+shot odds 1 "wait 3.5
+tap ButtonOdds
+frames 3
+screenshot \$OUT
+quit
+"
+
 # Seed 4 wins 100 on the Million ticket: two cells scratched off, a third begun.
 shot ticket 4 "${new_player}frames 5
 tap ButtonMillion
@@ -80,7 +91,8 @@ screenshot \$OUT
 quit
 "
 
-# Seed 3 wins 25 on the Million ticket and 50 in its bonus: the win panel says 75.
+# Seed 3 wins 25 on the Million ticket and 50 in its bonus: the win panel says 75, split into
+# the main game and the bonus, with the balance counted up.
 shot win 3 "${new_player}frames 5
 tap ButtonMillion
 wait 2.5
