@@ -4,10 +4,12 @@
 #include "platform/device/KillPoint.h"
 #include "player/BoundStatement.h"
 #include "player/SqliteConnection.h"
+#include "player/StoreError.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,6 +23,21 @@ std::optional<std::string> optionalText(const SQLite::Column& column) {
         return std::nullopt;
     }
     return column.getString();
+}
+
+// The balance column with its type and full width. Anything but a whole number from 0 to 2^31-1
+// is refused rather than wrapped or read as 0, so that no posting overwrites it.
+std::int32_t storedBalance(const std::string& file, const SQLite::Column& column) {
+    const bool whole = column.isInteger();
+    const long long value = whole ? column.getInt64() : 0;
+    if (whole && value >= 0 && value <= std::numeric_limits<std::int32_t>::max()) {
+        return static_cast<std::int32_t>(value);
+    }
+    const std::string shown =
+        column.isNull() ? std::string("nothing") : "'" + column.getString() + "'";
+    throw StoredValueError("player store \"" + file + "\": the stored balance " + shown +
+                               " is not a whole number from 0 to 2147483647",
+                           "the stored balance (" + shown + ") is not one the game can hold");
 }
 
 } // namespace
@@ -103,7 +120,7 @@ SettingsClass Database::getSettings() const {
         while (query.executeStep()) {
             settings.name = optionalText(query.getColumn(0));
             settings.lastLogin = optionalText(query.getColumn(1));
-            settings.amount = query.getColumn(2).getInt();
+            settings.amount = storedBalance(file, query.getColumn(2));
         }
     });
     return settings;

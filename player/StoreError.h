@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class StoreError : public std::runtime_error {
 public:
@@ -13,4 +14,18 @@ public:
 
 private:
     int code_;
+};
+
+// A stored value the game cannot take as it stands (a balance outside 0..2^31-1, or not a whole
+// number). The store is left as it is until it is put right by hand.
+class StoredValueError : public StoreError {
+public:
+    StoredValueError(const std::string& message, std::string reason)
+        : StoreError(message, -1), reason_(std::move(reason)) {}
+
+    // What is wrong, in the player's words.
+    const std::string& reason() const noexcept { return reason_; }
+
+private:
+    std::string reason_;
 };

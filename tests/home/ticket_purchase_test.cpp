@@ -84,7 +84,6 @@ TEST_F(PurchaseTest, ShortBalanceIsRefusedWithTheKindsMessageAndChangesNothing) 
         {24, MILLION_BUTTON, MILLION_SHORT},
         {29, HALF_MILLION_BUTTON, HALF_MILLION_SHORT},
         {0, HALF_MILLION_BUTTON, HALF_MILLION_SHORT},
-        {-5, MILLION_BUTTON, MILLION_SHORT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button + " from " + std::to_string(c.balance));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <sqlite3.h>
 
@@ -144,12 +145,48 @@ TEST_F(DatabaseTest, BalanceIsStoredAsAnIntegerAndReadBack) {
     Database db = createdStore();
     insertSettings(db, "Ann", "2024/05/01", "500");
 
-    db.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT, "-25");
+    db.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT, "25");
 
-    EXPECT_EQ(db.getSettings().amount, -25);
+    EXPECT_EQ(db.getSettings().amount, 25);
     EXPECT_EQ(inspect::strings(folder.dbFile(), "select typeof(totalamount) from settings"),
               (std::vector<std::string>{"integer"}));
     expectFileReleased();
+}
+
+// A stored balance is read with its type and full width: one the game cannot hold is an error,
+// never a wrapped number or 0 that the next posting would write over it.
+TEST_F(DatabaseTest, StoredBalancesTheGameCannotHoldAreRefused) {
+    struct Case {
+        const char* stored; // SQL for the value
+        std::optional<std::int32_t> read;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"2147483647", 2147483647},
+        {"'250'", 250}, // text of digits: the column's affinity stores an integer
+        {"2147483648", std::nullopt},
+        {"9223372036854775807", std::nullopt},
+        {"-1", std::nullopt},
+        {"'abc'", std::nullopt},
+        {"12.5", std::nullopt},
+        {"null", std::nullopt},
+        {"x'00ff'", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::filesystem::remove(folder.dbFile());
+        createdStore();
+        inspect::exec(folder.dbFile(), std::string("insert into settings values ('Ann', "
+                                                   "'2026/12/23', ") +
+                                           c.stored + ")");
+        const Database db(folder.str(), false);
+        if (c.read) {
+            EXPECT_EQ(db.getSettings().amount, *c.read);
+        } else {
+            EXPECT_THROW(db.getSettings(), StoredValueError);
+        }
+        expectFileReleased();
+    }
 }
 
 TEST_F(DatabaseTest, UpdateWithoutConditionChangesEveryRowAndAnEmptyTableQuietly) {
