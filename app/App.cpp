@@ -7,6 +7,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
 #include "platform/device/KillPoint.h"
 #include "platform/engine/Engine.h"
@@ -107,6 +108,7 @@ int runApp(const AppOptions& options) {
         engine::EngineConfig config;
         config.assetsDir = *assets;
         config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+        engine::ensureWritableFolder(config.dataDir);
         config.screenWidth = SCREEN_WIDTH;
         config.screenHeight = SCREEN_HEIGHT;
         config.audio = !options.headless;

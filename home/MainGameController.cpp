@@ -12,6 +12,8 @@
 #include "platform/services/SocialNetwork.h"
 #include "platform/ui/Text.h"
 #include "player/CrossSceneClass.h"
+#include "player/StoreError.h"
+#include "ui/StoreErrorNotice.h"
 #include "ui/Toast.h"
 
 #include <stdexcept>
@@ -85,15 +87,26 @@ void MainGameController::start() {
     consentStep();
     TextUserName = refTo(scene().find("TextUserName"));
     TextPoints = refTo(scene().find("TextPoints"));
-    db.emplace(engine().device().persistentDataPath(), true);
+    // A store that cannot be used is told to the player and then left alone: nothing is
+    // written into it until it is put right.
+    bool firstTime = false;
+    try {
+        db.emplace(engine().device().persistentDataPath(), true);
+        firstTime = CheckIfFirstTime();
+        if (!firstTime) {
+            settingsScratch = std::make_shared<SettingsClass>(store().getSettings());
+        }
+    } catch (const StoreError& error) {
+        db.reset();
+        storeProblem = showStoreError(scene(), error);
+        return;
+    }
 
-    if (CheckIfFirstTime()) {
+    if (firstTime) {
         welcomePanel = refTo(scene().find("WelcomePanel"));
         requireObject(welcomePanel, "\"WelcomePanel\"").transform().localScale = SHOWN;
         return;
     }
-
-    settingsScratch = std::make_shared<SettingsClass>(store().getSettings());
     const std::string today = engine().device().now().date();
 
     if (settingsScratch->lastLogin != today) {
@@ -189,7 +202,9 @@ engine::ComponentRef<MainGameController> MainGameController::selfRef() {
 
 Database& MainGameController::store() {
     if (!db) {
-        throw std::runtime_error("The player store is not open");
+        throw StoreError(storeProblem ? "The player store cannot be used: " + *storeProblem
+                                      : std::string("The player store is not open"),
+                         -1);
     }
     return *db;
 }

@@ -99,6 +99,8 @@ private:
     std::string markerPath() const;
 
     std::optional<Database> db;
+    // Why the store cannot be used, when the start found it so; then nothing touches it.
+    std::optional<std::string> storeProblem;
     engine::ObjectRef TextUserName;
     engine::ObjectRef TextPoints;
     engine::ObjectRef welcomePanel;

@@ -2,6 +2,7 @@
 
 #include "home/MainGameController.h"
 #include "ui/TicketSale.h"
+#include "ui/Toast.h"
 
 void MainGameController::PlayMillionLottery() {
     TicketOffer offer = ticketOffer(millionKind());
@@ -16,6 +17,11 @@ void MainGameController::PlayHalfMillionLottery() {
 }
 
 void MainGameController::buyTicket(const TicketOffer& offer) {
+    if (storeProblem) {
+        Toast(scene(), "Tickets cannot be bought now: " + *storeProblem + ".",
+              Toast::DURATION_LONG);
+        return;
+    }
     // A refused posting is told by the sale; the player stays on the home screen as it was.
     sellTicket(engine(), scene(), store(), settingsScratch, offer);
 }

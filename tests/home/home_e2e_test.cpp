@@ -228,8 +228,7 @@ TEST_F(HomeEndToEnd, CorruptStoreIsLoggedLeftAloneAndTheGameRunsOn) {
               0)
         << logText();
 
-    EXPECT_NE(logText().find("MainGameController on \"MainGameController\" failed in Start"),
-              std::string::npos)
+    EXPECT_NE(logText().find("The player store cannot be used: player store"), std::string::npos)
         << logText();
     EXPECT_EQ(enginetest::readWholeFile(data.dbFile()), garbage);
     EXPECT_FALSE(std::filesystem::exists(data.path() / "oxipaparies.qx"));

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "ui/Toast.h"
 
+#include <functional>
 #include <random>
 
 #include <fcntl.h>
@@ -297,27 +298,73 @@ TEST_F(StartupTest, NameEntryThatCannotBeStoredIsToldAndKeepsTheWelcomePanel) {
     }
 }
 
-TEST_F(StartupTest, CorruptStoreEndsTheStartAndIsLeftAsItWas) {
-    for (const bool returning : {false, true}) {
-        SCOPED_TRACE(returning ? "returning player" : "first run");
-        std::mt19937 bytes(returning ? 7u : 11u);
-        std::string garbage(4096, '\0');
-        for (char& c : garbage) {
-            c = static_cast<char>(bytes() & 0xFF);
-        }
-        std::ofstream(dbFile(), std::ios::binary | std::ios::trunc) << garbage;
-        if (returning) {
-            writeMarker();
-        }
+// What the notice of a store that cannot be used says, if it is up.
+std::string storeNotice(engine::Scene& scene) {
+    engine::SceneObject* label = scene.findPath("Canvas/StoreErrorNotice/Label");
+    return label != nullptr && label->activeInHierarchy()
+               ? label->getComponent<engine::Text>()->text
+               : std::string();
+}
+
+// A store the game cannot use is told to the player with the reason, and nothing is written
+// into it: no welcome panel, no reward, and the buy buttons say why they refuse.
+TEST_F(StartupTest, AStoreThatCannotBeUsedIsToldAndLeftAsItWas) {
+    std::mt19937 bytes(7u);
+    std::string garbage(4096, '\0');
+    for (char& c : garbage) {
+        c = static_cast<char>(bytes() & 0xFF);
+    }
+    struct Case {
+        const char* label;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const auto withBalance = [this](const char* value) {
+        return [this, value] {
+            seedPlayer("Bob", "2026/12/22", 40);
+            inspect::exec(dbFile(), std::string("update settings set totalamount = ") + value);
+        };
+    };
+    const Case cases[] = {
+        {"random bytes", [&] { std::ofstream(dbFile(), std::ios::binary) << garbage; },
+         "the save file (scratch.db) is damaged or is not a save file"},
+        {"a folder in its place", [this] { std::filesystem::create_directories(dbFile()); },
+         "the save file (scratch.db) cannot be opened; something else may be in its place"},
+        {"balance 'abc'", withBalance("'abc'"),
+         "the stored balance ('abc') is not one the game can hold"},
+        {"balance 2^31", withBalance("2147483648"),
+         "the stored balance ('2147483648') is not one the game can hold"},
+        {"balance 2^63-1", withBalance("9223372036854775807"),
+         "the stored balance ('9223372036854775807') is not one the game can hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine.scenes().unload();
+        CrossSceneClass::reset();
+        std::filesystem::remove_all(data.path());
+        std::filesystem::create_directories(data.path());
+        c.make();
+        const std::string before =
+            std::filesystem::is_regular_file(dbFile()) ? readBytes(dbFile()) : std::string();
         log.clear();
         startHome();
 
-        EXPECT_TRUE(log.contains("failed in Start"));
-        EXPECT_TRUE(log.contains("scratch.db"));
-        EXPECT_EQ(readBytes(dbFile()), garbage);
+        EXPECT_EQ(storeNotice(scene()), "Your saved points cannot be used: " + c.reason +
+                                            ". Nothing has been changed; tickets and rewards wait "
+                                            "until this is put right.");
+        EXPECT_TRUE(log.contains("The player store cannot be used"));
         EXPECT_FLOAT_EQ(scaleOf("Canvas/WelcomePanel"), 0.0f);
         EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 0.0f);
         EXPECT_TRUE(toasts().empty());
+
+        tap("Canvas/ButtonMillion");
+        EXPECT_EQ(toasts(),
+                  (std::vector<std::string>{"Tickets cannot be bought now: " + c.reason + "."}));
+        runFrames(2);
+        EXPECT_EQ(scene().name(), "Home");
+        if (!before.empty()) {
+            EXPECT_EQ(readBytes(dbFile()), before);
+        }
 
         // The game goes on: the other buttons still work.
         tap("Canvas/ButtonInfo");
@@ -382,7 +429,7 @@ TEST_F(StartupTest, ReadOnlyDataFolderEndsTheStartWithTheErrorLogged) {
     }
     startHome();
 
-    EXPECT_TRUE(log.contains("failed in Start"));
+    EXPECT_EQ(storeNotice(scene()).find("Your saved points cannot be used: "), 0u);
     EXPECT_FALSE(std::filesystem::exists(dbFile()));
     EXPECT_FLOAT_EQ(scaleOf("Canvas/WelcomePanel"), 0.0f);
     runFrames(10);
