@@ -70,6 +70,18 @@ std::string longestFitting(TTF_Font* ttf, const std::string& s, int width, Shape
     return shape(starts, lo);
 }
 
+// The first Text::MAX_SHOWN_CHARACTERS characters and an ellipsis, or all of a shorter text.
+std::string bounded(const std::string& s) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0u) != 0x80u &&
+            characters++ == Text::MAX_SHOWN_CHARACTERS) {
+            return s.substr(0, i) + ELLIPSIS;
+        }
+    }
+    return s;
+}
+
 std::string fitted(TTF_Font* ttf, const std::string& s, TextOverflow overflow, int width) {
     if (overflow == TextOverflow::Overflow || width <= 0) {
         return s;
@@ -119,7 +131,7 @@ std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth) {
     }
     TTF_SetFontStyle(ttf, fontStyle == FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     TTF_SetFontWrappedAlign(ttf, wrappedAlign(alignment));
-    shown_ = fitted(ttf, text, key.overflow, key.fitWidth);
+    shown_ = fitted(ttf, bounded(text), key.overflow, key.fitWidth);
     const SDL_Color white{255, 255, 255, 255};
     SurfacePtr rendered(key.wrapWidth > 0
                             ? TTF_RenderUTF8_Blended_Wrapped(ttf, shown_.c_str(), white,

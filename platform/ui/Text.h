@@ -6,6 +6,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Graphic.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ public:
         color = Color::black();
     }
     std::string typeName() const override { return "Text"; }
+
+    // At most this many characters of `text` are drawn, then an ellipsis: SDL_ttf's wrapped
+    // rendering is quadratic and overflows the stack near a megabyte. `text` stays whole.
+    static constexpr std::size_t MAX_SHOWN_CHARACTERS = 4000;
 
     std::string text;
     int fontSize = 14;

@@ -61,6 +61,39 @@ TEST_F(TextTest, LongTextWrapsToTheWidth) {
     EXPECT_LT(oneLine->height(), wrapped->height());
 }
 
+// Huge text (a 10 MB history row, a share address) once overflowed SDL_ttf's stack; a label
+// draws a bounded prefix and keeps its text whole.
+TEST_F(TextTest, HugeTextIsDrawnAsABoundedPrefixAndKeptWhole) {
+    const std::size_t max = engine::Text::MAX_SHOWN_CHARACTERS;
+    struct Case {
+        const char* label;
+        std::string text;
+        bool wrap;
+        std::string shown;
+    };
+    const std::string e = "\u00e9"; // two bytes, one character
+    std::string accents;
+    for (std::size_t i = 0; i < max + 1; ++i) {
+        accents += e;
+    }
+    const Case cases[] = {
+        {"10 MB wrapped", std::string(10'000'000, 'w'), true, std::string(max, 'w') + "\u2026"},
+        {"10 MB one line", std::string(10'000'000, 'w'), false, std::string(max, 'w') + "\u2026"},
+        {"just the limit", std::string(max, 'a'), true, std::string(max, 'a')},
+        {"multi-byte characters", accents, true, accents.substr(0, 2 * max) + "\u2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::Text label;
+        label.text = c.text;
+        label.fontSize = 12;
+        label.wrap = c.wrap;
+        EXPECT_NE(label.glyphs(resources(), 500), nullptr);
+        EXPECT_EQ(label.shownText(), c.shown);
+        EXPECT_EQ(label.text, c.text);
+    }
+}
+
 TEST_F(TextTest, EmptyTextHasNoPicture) {
     EXPECT_EQ(text.glyphs(resources(), 100), nullptr);
     text.text = "x";
