@@ -15,22 +15,56 @@ std::size_t utf8Length(std::string_view text) {
     return n;
 }
 
+namespace {
+
+// The byte length of the well-formed UTF-8 character at s[i] (no overlong forms, surrogates or
+// code points past U+10FFFF), or 0 when the bytes there are not one.
+std::size_t wellFormedAt(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char c = byte(0);
+    std::size_t len = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (c < 0x80) {
+        return 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        low = c == 0xE0 ? 0xA0 : 0x80;
+        high = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        low = c == 0xF0 ? 0x90 : 0x80;
+        high = c == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size() || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t k = 2; k < len; ++k) {
+        if (byte(k) < 0x80 || byte(k) > 0xBF) {
+            return 0;
+        }
+    }
+    return len;
+}
+
+} // namespace
+
 void InputField::type(std::string_view typed) {
     if (!interactable) {
         return;
     }
     std::size_t i = 0;
     while (i < typed.size()) {
-        std::size_t len = 1;
         const auto c = static_cast<unsigned char>(typed[i]);
-        if (c >= 0xF0) {
-            len = 4;
-        } else if (c >= 0xE0) {
-            len = 3;
-        } else if (c >= 0xC0) {
-            len = 2;
+        const std::size_t len = wellFormedAt(typed, i);
+        if (len == 0) {
+            ++i; // a byte that is no part of a UTF-8 character is dropped, so only text is stored
+            continue;
         }
-        len = std::min(len, typed.size() - i);
         if (c < 0x20 || c == 0x7F) {
             ++i; // control characters never enter a one-line field
             continue;

@@ -93,6 +93,40 @@ TEST_F(InputFieldTest, TheCharacterLimitCountsCharactersNotBytes) {
     EXPECT_EQ(engine::utf8Length(field().text), 8u);
 }
 
+// Whatever bytes reach the field, only well-formed UTF-8 is kept, so only text is stored.
+TEST_F(InputFieldTest, BytesThatAreNotUtf8AreDropped) {
+    struct Case {
+        const char* label;
+        std::string typed;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"lone continuation byte",
+         "A\x80"
+         "B",
+         "AB"},
+        {"cut-off sequence at the end", "Zo\xC3", "Zo"},
+        {"overlong slash",
+         "a\xC0\xAF"
+         "b",
+         "ab"},
+        {"surrogate half", "x\xED\xA0\x80y", "xy"},
+        {"past U+10FFFF", "q\xF4\x90\x80\x80r", "qr"},
+        {"0xFF byte",
+         "\xFF"
+         "ok",
+         "ok"},
+        {"valid four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    fx.tap(FIELD);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        field().text.clear();
+        field().type(c.typed);
+        EXPECT_EQ(field().text, c.kept);
+    }
+}
+
 TEST_F(InputFieldTest, ReturnOrATapElsewhereEndsTheTyping) {
     fx.tap(FIELD);
     fx.type("Al");
