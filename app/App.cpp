@@ -2,6 +2,7 @@
 
 #include "app/GameBanner.h"
 #include "app/GameScripts.h"
+#include "app/StopSignals.h"
 #include "platform/assets/AssetFolder.h"
 #include "platform/assets/Resources.h"
 #include "platform/backend/Backend.h"
@@ -27,6 +28,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -160,10 +162,17 @@ int runApp(const AppOptions& options) {
         std::ofstream stats;
         if (!options.statsFile.empty()) {
             stats.open(options.statsFile, std::ios::trunc);
+            if (!stats) {
+                throw std::runtime_error("Cannot write the stats file '" + options.statsFile + "'");
+            }
         }
 
+        catchStopSignals();
         for (long frame = 1; options.maxFrames == 0 || frame <= options.maxFrames; ++frame) {
             engine::killpoint::atFrame(frame);
+            if (stopRequested()) {
+                break;
+            }
             if (!backend->pumpEvents(engine.input())) {
                 break;
             }
@@ -180,7 +189,7 @@ int runApp(const AppOptions& options) {
                 backend->present();
             }
             const auto t2 = Clock::now();
-            if (stats) {
+            if (stats.is_open()) {
                 stats << frame << ' ' << micros(t1 - t0) << ' ' << micros(t2 - t1) << ' '
                       << micros(t2 - t0) << '\n';
             }
@@ -190,6 +199,12 @@ int runApp(const AppOptions& options) {
         }
         if (driver && !driver->problems().empty()) {
             exitCode = 3;
+        }
+        // Timings that never reached their file (a full device) are an error, not silence.
+        if (stats.is_open() && !stats.flush()) {
+            engine::Log::error("The stats file '" + options.statsFile + "' could not be written");
+            std::cerr << "The stats file '" << options.statsFile << "' could not be written\n";
+            exitCode = 1;
         }
     } catch (const std::exception& e) {
         engine::Log::error(std::string("The game cannot start: ") + e.what());

@@ -6,13 +6,19 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <system_error>
+
 #include <string>
 
 int main(int argc, char** argv) {
     CLI::App cli{"Scratch & Win: scratch tickets for points"};
     cli.set_version_flag("--version", std::string("scratchgame ") + SCRATCH_VERSION);
     AppOptions options;
-    std::uint64_t seed = 0;
+    std::string seedText;
     cli.add_flag("--headless", options.headless,
                  "Run without a window: software rendering, no sound");
     cli.add_option("--data-dir", options.dataDir,
@@ -20,7 +26,8 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", options.assetsDir, "Folder of the game's assets");
     cli.add_option("--input", options.inputFile, "Input script to play (see README)")
         ->check(CLI::ExistingFile);
-    auto* seedOption = cli.add_option("--seed", seed, "Seed for the random draws");
+    auto* seedOption =
+        cli.add_option("--seed", seedText, "Seed for the random draws, 0 to 18446744073709551615");
     cli.add_option("--clock", options.clock,
                    "Fixed start of the local clock, \"yyyy/MM/dd HH:mm:ss\"");
     cli.add_option("--stats", options.statsFile,
@@ -31,6 +38,15 @@ int main(int argc, char** argv) {
     cli.add_flag("--no-banner", options.noBanner, "The advertising package offers no banner");
     CLI11_PARSE(cli, argc, argv);
     if (seedOption->count() > 0) {
+        // Digits only and in range: "-1" or 2^64 must not wrap round into some other seed.
+        std::uint64_t seed = 0;
+        const char* end = seedText.data() + seedText.size();
+        const auto [at, error] = std::from_chars(seedText.data(), end, seed);
+        if (seedText.empty() || seedText.front() == '-' || error != std::errc() || at != end) {
+            std::cerr << "--seed wants a whole number from 0 to 18446744073709551615, not '"
+                      << seedText << "'\n";
+            return 1;
+        }
         options.seed = seed;
     }
     if (SDL_Init(0) != 0) {

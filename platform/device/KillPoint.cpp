@@ -58,8 +58,16 @@ void afterStoreWrite(std::string_view what) {
 
 void atFrame(long frame) {
     static const std::optional<long> killAt = setting(AT_FRAME);
+    static const std::optional<long> termAt = setting(SIGTERM_AT_FRAME);
+    static const std::optional<long> intAt = setting(SIGINT_AT_FRAME);
     if (killAt && *killAt == frame) {
         killNow("killed at frame " + std::to_string(frame));
+    }
+    if (termAt && *termAt == frame) {
+        std::raise(SIGTERM);
+    }
+    if (intAt && *intAt == frame) {
+        std::raise(SIGINT);
     }
 }
 

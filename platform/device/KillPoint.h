@@ -7,6 +7,8 @@
 //                                     0 included, also prints every store write to stderr as
 //                                     "store write <n>: <what>", so a clean run lists the points.
 //   SCRATCH_KILL_AT_FRAME=N           killed at the start of frame N (N >= 1).
+//   SCRATCH_SIGTERM_AT_FRAME=N        raises SIGTERM at the start of frame N (SIGINT likewise with
+//   SCRATCH_SIGINT_AT_FRAME=N)        the second), for tests of how a run ends on a stop signal.
 //   SCRATCH_KILL_TRIAL_NO_DRAWING=1   a headless run draws no frames: a kill trial looks at the
 //                                     store, not the screen, and drawing is most of its time.
 //
@@ -20,6 +22,8 @@ namespace engine::killpoint {
 
 inline constexpr const char* AFTER_STORE_WRITE = "SCRATCH_KILL_AFTER_STORE_WRITE";
 inline constexpr const char* AT_FRAME = "SCRATCH_KILL_AT_FRAME";
+inline constexpr const char* SIGTERM_AT_FRAME = "SCRATCH_SIGTERM_AT_FRAME";
+inline constexpr const char* SIGINT_AT_FRAME = "SCRATCH_SIGINT_AT_FRAME";
 inline constexpr const char* NO_DRAWING = "SCRATCH_KILL_TRIAL_NO_DRAWING";
 
 // Called right after something reached the player's stored state: a write statement, a

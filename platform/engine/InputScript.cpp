@@ -95,6 +95,10 @@ Rect screenBoundsOf(SceneObject& o, const Camera* camera) {
 std::vector<InputCommand> parseInputScript(std::string_view text) {
     std::vector<InputCommand> commands;
     int lineNumber = 0;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
     std::size_t pos = 0;
     while (pos <= text.size()) {
         const auto end = text.find('\n', pos);

@@ -27,6 +27,9 @@ void SceneManager::readBuildList() {
         }
         names.push_back(n.get<std::string>());
     }
+    if (names.empty()) {
+        throw LoadError("Scenes/BuildList", "", "lists no scenes; the first one is the home scene");
+    }
     buildList_ = std::move(names);
 }
 

@@ -1,0 +1,101 @@
+// Smaller start-up faults of the real binary, one table: what it is given, how it ends, what it
+// says.
+
+#include "support/GameBinary.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// The game's assets with an empty build list: links to everything but the scene folder.
+std::filesystem::path assetsWithEmptyBuildList(const enginetest::TempDir& work) {
+    const std::filesystem::path source = std::filesystem::path(SCRATCH_SOURCE_DIR) / "assets";
+    const std::filesystem::path copy = work / "assets";
+    std::filesystem::create_directories(copy / "Scenes");
+    for (const auto& entry : std::filesystem::directory_iterator(source)) {
+        if (entry.path().filename() != "Scenes") {
+            std::filesystem::create_directory_symlink(entry.path(), copy / entry.path().filename());
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(source / "Scenes")) {
+        std::filesystem::create_symlink(entry.path(), copy / "Scenes" / entry.path().filename());
+    }
+    std::filesystem::remove(copy / "Scenes" / "BuildList.json");
+    work.write("assets/Scenes/BuildList.json", "[]\n");
+    return copy;
+}
+
+TEST(CommandLine, StartUpFaultsAreRefusedWithTheReason) {
+    const enginetest::TempDir work;
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* label;
+        std::string script;
+        std::string arguments;
+        int exitCode;
+        std::string says; // empty: nothing asked of the output
+    };
+    const Case cases[] = {
+        {"seed -1", "quit\n", "--seed -1", 1,
+         "--seed wants a whole number from 0 to 18446744073709551615, not '-1'"},
+        {"seed 2^64", "quit\n", "--seed 18446744073709551616", 1,
+         "--seed wants a whole number from 0 to 18446744073709551615"},
+        {"seed with a tail", "quit\n", "--seed 12x", 1, "--seed wants a whole number"},
+        {"largest seed", "frames 2\nquit\n", "--seed 18446744073709551615", 0, ""},
+        {"stats to a full device", "frames 3\nquit\n", "--stats /dev/full", 1,
+         "The stats file '/dev/full' could not be written"},
+        {"byte-order mark and CRLF", bom + "frames 2\r\n# a comment\r\nquit\r\n", "", 0, ""},
+        {"empty build list", "quit\n",
+         "--assets " + enginetest::shellQuoted(assetsWithEmptyBuildList(work).string()), 1,
+         "The game cannot start: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        work.write("script.txt", c.script);
+        enginetest::GameRun run;
+        run.dataDir = work / "data";
+        run.script = work / "script.txt";
+        run.output = work / "output.txt";
+        run.extraArguments = c.arguments;
+        EXPECT_EQ(enginetest::runGame(run), c.exitCode);
+        const std::string output = enginetest::readWholeFile(run.output);
+        EXPECT_THAT(output, HasSubstr(c.says));
+        if (std::string(c.label) == "empty build list") {
+            EXPECT_THAT(output, HasSubstr("lists no scenes"));
+        }
+    }
+}
+
+// SIGTERM and SIGINT end a run as closing the window does: exit 0, every frame's timings and
+// the log written out, the store closed whole.
+TEST(CommandLine, StopSignalsEndTheRunAsTheWindowsCloseDoes) {
+    for (const char* setting : {"SCRATCH_SIGTERM_AT_FRAME", "SCRATCH_SIGINT_AT_FRAME"}) {
+        SCOPED_TRACE(setting);
+        const enginetest::TempDir work;
+        work.write("script.txt", "frames 100000\nquit\n");
+        enginetest::GameRun run;
+        run.dataDir = work / "data";
+        run.script = work / "script.txt";
+        run.output = work / "output.txt";
+        run.log = work / "log.txt";
+        run.extraArguments = "--stats " + enginetest::shellQuoted((work / "stats.txt").string());
+        run.environment = {{setting, "40"}};
+        EXPECT_EQ(enginetest::runGame(run), 0) << enginetest::readWholeFile(run.output);
+        const std::string stats = enginetest::readWholeFile(work / "stats.txt");
+        EXPECT_EQ(std::count(stats.begin(), stats.end(), '\n'), 39);
+        EXPECT_TRUE(stats.ends_with("\n"));
+        EXPECT_THAT(enginetest::readWholeFile(run.log), HasSubstr("Create schema : "));
+        EXPECT_TRUE(std::filesystem::exists(work / "data" / "scratch.db"));
+        EXPECT_FALSE(std::filesystem::exists(work / "data" / "scratch.db-journal"));
+    }
+}
+
+} // namespace
