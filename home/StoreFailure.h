@@ -8,23 +8,33 @@
 #include <functional>
 #include <string>
 
+class StoreError;
+
 namespace engine {
 class Scene;
 }
 
-// The player's words for each refused posting. Successes keep their own texts.
-inline constexpr const char* WELCOME_NOT_SAVED =
-    "Your name could not be saved, so no points were added. Nothing was lost: please try again.";
-inline constexpr const char* DAILY_REWARD_NOT_SAVED =
-    "Your daily reward could not be saved yet. Nothing was lost: it is paid when you come back.";
+// The player's words for each refused posting: what did not happen, then (after the store's
+// reason) what becomes of it. Successes keep their own texts.
+struct Refusal {
+    std::string notDone;
+    std::string afterwards;
+};
+inline const Refusal WELCOME_NOT_SAVED{"Your name could not be saved",
+                                       "Nothing was lost: please try again."};
+inline const Refusal DAILY_REWARD_NOT_SAVED{"Your daily reward could not be saved yet",
+                                            "Nothing was lost: it is paid when you come back."};
 // Told by the ticket sale, which the home screen shares with PLAY AGAIN.
-inline constexpr const char* PURCHASE_NOT_SAVED = TICKET_NOT_BOUGHT;
+inline const Refusal PURCHASE_NOT_SAVED{TICKET_NOT_BOUGHT, TICKET_NOT_BOUGHT_AFTERWARDS};
 
-// "The 25 QX points for your wall post could not be saved. Nothing was lost: ..."
-std::string rewardNotSaved(int reward, const std::string& forWhat);
+// "The 25 QX points for your wall post could not be saved", balance as it was.
+Refusal rewardNotSaved(int reward, const std::string& forWhat);
+
+// The toast for `refusal` refused by `error`.
+std::string refusalToast(const Refusal& refusal, const StoreError& error);
 
 // Runs posting and returns true when it landed. When the store refuses it (StoreError), logs
-// `what` with the store's reason, shows `message` for the long duration and returns false.
-// Any other error goes on to the caller.
-bool postedOrTold(engine::Scene& scene, const std::string& what, const std::string& message,
+// `what` with the store's error, shows the refusal with the reason for the long duration and
+// returns false. Any other error goes on to the caller.
+bool postedOrTold(engine::Scene& scene, const std::string& what, const Refusal& refusal,
                   const std::function<void()>& posting);

@@ -19,12 +19,14 @@
 #include "player/Points.h"
 #include "player/ShareServer.h"
 #include "player/StoreError.h"
+#include "player/StoreErrorReason.h"
 #include "ticket/Amount.h"
 #include "ticket/OutcomeDraw.h"
 #include "ticket/ScratchProgress.h"
 #include "ticket/TicketLayout.h"
 #include "ticket/WinSplit.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -355,8 +357,8 @@ void TicketController::CheckWin() {
             return;
         }
         // Nothing announces the win before it is stored.
-        if (!postWin(total, balance)) {
-            showWinNotSaved(total);
+        if (const std::optional<std::string> refused = postWin(total, balance)) {
+            showWinNotSaved(*refused);
             return;
         }
         winUnsaved = false;
@@ -394,7 +396,7 @@ void TicketController::CheckWin() {
     startRoutine(returnToMain(), "returnToMain");
 }
 
-bool TicketController::postWin(int total, std::int32_t balance) {
+std::optional<std::string> TicketController::postWin(int total, std::int32_t balance) {
     const std::string dateText = engine().device().now().date();
     const std::string timeText = engine().device().now().timeOfDay();
     try {
@@ -407,11 +409,13 @@ bool TicketController::postWin(int total, std::int32_t balance) {
             writer.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
                                       std::to_string(balance));
         });
-        return true;
+        return std::nullopt;
     } catch (const StoreError& error) {
         engine::Log::error("The win of " + std::to_string(total) +
                            " was not saved: " + error.what());
-        return false;
+        return refusalText("Your win of " + std::to_string(total) +
+                               " QX points could not be saved yet",
+                           error, "Nothing was lost: press CHECK TICKET to try again.");
     }
 }
 
@@ -429,12 +433,10 @@ void TicketController::refuseWin(int total, const std::string& reason) {
     startRoutine(returnToMain(), "returnToMain");
 }
 
-void TicketController::showWinNotSaved(int total) {
+void TicketController::showWinNotSaved(const std::string& message) {
     winUnsaved = true;
     engine::SceneObject* notice = scene().find("TextWinNotSaved");
-    setText(notice, "Your win of " + std::to_string(total) +
-                        " QX points could not be saved yet. Nothing was lost: press CHECK TICKET "
-                        "to try again.");
+    setText(notice, message);
     notice->transform().localScale = {1.0f, 1.0f, 1.0f};
     setButtonCheckInteractable(true);
 }

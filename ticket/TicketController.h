@@ -10,6 +10,7 @@
 #include "ticket/TicketKind.h"
 #include "ticket/WinningLotteries.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,9 +115,10 @@ private:
     void setLoaderActive(bool active);
     void setButtonCheckInteractable(bool interactable);
     void playRandom(const std::vector<std::string>& clips);
-    // The win's history row and balance in one transaction; false when the store refused them.
-    bool postWin(int total, std::int32_t balance);
-    void showWinNotSaved(int total);
+    // The win's history row and balance in one transaction. When the store refuses them: the
+    // player's words for it, with the reason.
+    std::optional<std::string> postWin(int total, std::int32_t balance);
+    void showWinNotSaved(const std::string& message);
     // A win the balance cannot hold: told and logged, nothing written, the ticket goes home.
     void refuseWin(int total, const std::string& reason);
     // The balance the scene began with: the home screen's record, or the store's when the

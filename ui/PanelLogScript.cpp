@@ -8,6 +8,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "player/StoreError.h"
+#include "player/StoreErrorReason.h"
 #include "ui/PanelLogItemScript.h"
 #include "ui/Toast.h"
 
@@ -78,7 +79,8 @@ void PanelLogScript::InitializeLogs() {
         logsList = store().GetAllLog();
     } catch (const StoreError& error) {
         engine::Log::error(std::string("The history was not read: ") + error.what());
-        Toast(scene(), HISTORY_NOT_READ, Toast::DURATION_LONG);
+        Toast(scene(), refusalText(HISTORY_NOT_READ, error, HISTORY_NOT_READ_AFTERWARDS),
+              Toast::DURATION_LONG);
         return;
     }
     // The newest posting is the first row: open the list at its top.

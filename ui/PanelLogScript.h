@@ -21,9 +21,11 @@ public:
     std::string typeName() const override { return "PanelLogScript"; }
     void start() override;
 
-    // Told when the history cannot be read; the store is left as it was.
-    inline static const std::string HISTORY_NOT_READ =
-        "Your history could not be read just now. Nothing was changed: please try again later.";
+    // Told when the history cannot be read, before and after the store's reason; the store is
+    // left as it was.
+    inline static const std::string HISTORY_NOT_READ = "Your history could not be read just now";
+    inline static const std::string HISTORY_NOT_READ_AFTERWARDS =
+        "Nothing was changed: please try again later.";
 
     // Scale 1, then the rows of the newest postings. When the store cannot be read the panel
     // stays open and empty (and closable), the error is logged and HISTORY_NOT_READ is shown.

@@ -3,6 +3,8 @@
 // in a panel under the top of the screen that stays for as long as the scene does. Every scene
 // that finds the store unusable shows it the same way; the reason also goes to the log.
 
+#include "player/StoreErrorReason.h"
+
 #include <string>
 
 class StoreError;
@@ -10,11 +12,6 @@ class StoreError;
 namespace engine {
 class Scene;
 }
-
-// The reason in the player's words, from what SQLite or the store reported: a damaged file, a
-// file that cannot be opened, a folder that cannot be written, a full device, a stored balance
-// the game cannot hold, ...
-std::string storeErrorReason(const StoreError& error);
 
 // "Your saved points cannot be used: <reason>. Nothing has been changed; ..."
 std::string storeErrorMessage(const std::string& reason);

@@ -9,6 +9,7 @@
 #include "platform/services/Advertising.h"
 #include "player/CrossSceneClass.h"
 #include "player/StoreError.h"
+#include "player/StoreErrorReason.h"
 #include "player/TicketPosting.h"
 #include "ui/Toast.h"
 
@@ -52,7 +53,8 @@ bool sellTicket(engine::Engine& engine, engine::Scene& scene, Database& db,
     } catch (const StoreError& error) {
         // The transaction rolled back: nothing was taken, and the screen is put back.
         engine::Log::error(std::string("The ticket purchase was not saved: ") + error.what());
-        Toast(scene, TICKET_NOT_BOUGHT, Toast::DURATION_LONG);
+        Toast(scene, refusalText(TICKET_NOT_BOUGHT, error, TICKET_NOT_BOUGHT_AFTERWARDS),
+              Toast::DURATION_LONG);
         if (ads != nullptr && banner.visible) {
             ads->showBanner(banner.position);
         }

@@ -16,9 +16,10 @@ class Engine;
 class Scene;
 } // namespace engine
 
-// The player's words when the store refuses the purchase.
-inline constexpr const char* TICKET_NOT_BOUGHT =
-    "The ticket could not be bought. Nothing was lost: no points were taken.";
+// The player's words when the store refuses the purchase, before and after the store's reason.
+inline constexpr const char* TICKET_NOT_BOUGHT = "The ticket could not be bought";
+inline constexpr const char* TICKET_NOT_BOUGHT_AFTERWARDS =
+    "Nothing was lost: no points were taken.";
 
 // What sets the two kinds' sales apart.
 struct TicketOffer {

@@ -17,6 +17,12 @@ namespace {
 
 using StartupTest = HomeFixture;
 
+// A refusal as the player reads it when a trigger refuses the write (SQLite's constraint
+// result, which the game can name only as an unusable save file).
+std::string refusedByTrigger(const Refusal& refusal) {
+    return refusal.notDone + ": the save file (scratch.db) cannot be used. " + refusal.afterwards;
+}
+
 const std::string GREETING = "Welcome back. Enjoy and have fun.";
 const std::string DAILY_TOAST =
     "Welcome back, you have just received 250 QX points, your daily reward.";
@@ -241,7 +247,7 @@ TEST_F(StartupTest, DailyRewardThatCannotBeStoredIsToldAndPaidOnceOnTheNextVisit
         // Nothing half-written, nothing announced; the stored name and balance are shown.
         EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Bob|2026/12/22|40"}));
         EXPECT_TRUE(history().empty());
-        EXPECT_EQ(toasts(), (std::vector<std::string>{DAILY_REWARD_NOT_SAVED}));
+        EXPECT_EQ(toasts(), (std::vector<std::string>{refusedByTrigger(DAILY_REWARD_NOT_SAVED)}));
         EXPECT_EQ(text("Canvas/TopBar/TextUserName").text, "Bob");
         EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "40");
         EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 1.0f);
@@ -281,7 +287,7 @@ TEST_F(StartupTest, NameEntryThatCannotBeStoredIsToldAndKeepsTheWelcomePanel) {
         EXPECT_FALSE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
         EXPECT_NE(scene().findPath("Canvas/WelcomePanel"), nullptr);
         EXPECT_FLOAT_EQ(scaleOf("Canvas/WelcomePanel"), 1.0f);
-        EXPECT_EQ(toasts(), (std::vector<std::string>{WELCOME_NOT_SAVED}));
+        EXPECT_EQ(toasts(), (std::vector<std::string>{refusedByTrigger(WELCOME_NOT_SAVED)}));
         EXPECT_EQ(controller().settingsScratch->amount, 0);
         EXPECT_TRUE(log.contains("The name entry was not saved"));
 
@@ -449,7 +455,8 @@ TEST_F(StartupTest, ReadOnlyDataFolderRefusesTheDailyRewardWholly) {
     // A real I/O refusal (no journal can be made): told, shown as stored, nothing written.
     EXPECT_TRUE(log.contains("The daily reward was not saved"));
     EXPECT_EQ(readBytes(dbFile()), before);
-    EXPECT_EQ(toasts(), (std::vector<std::string>{DAILY_REWARD_NOT_SAVED}));
+    EXPECT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(toasts().at(0).rfind(DAILY_REWARD_NOT_SAVED.notDone + ": ", 0), 0u);
     EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "40");
     EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 1.0f);
 }

@@ -227,20 +227,20 @@ TEST_F(SocialTest, RewardThatCannotBeStoredIsToldNotAnnouncedAndPaysOnceLater) {
     };
     const Case cases[] = {
         {"update on settings", INVITE, 10,
-         "The 10 QX points for your invitation could not be saved. Nothing was lost: your "
-         "balance is as it was.",
+         "The 10 QX points for your invitation could not be saved: the save file "
+         "(scratch.db) cannot be used. Nothing was lost: your balance is as it was.",
          "You invited 2 users. You earned 10 QX points"},
         {"insert on log", INVITE, 10,
-         "The 10 QX points for your invitation could not be saved. Nothing was lost: your "
-         "balance is as it was.",
+         "The 10 QX points for your invitation could not be saved: the save file "
+         "(scratch.db) cannot be used. Nothing was lost: your balance is as it was.",
          "You invited 2 users. You earned 10 QX points"},
         {"update on settings", SHARE, 25,
-         "The 25 QX points for your wall post could not be saved. Nothing was lost: your "
-         "balance is as it was.",
+         "The 25 QX points for your wall post could not be saved: the save file "
+         "(scratch.db) cannot be used. Nothing was lost: your balance is as it was.",
          "You earned 25 QX points for sharing"},
         {"insert on log", SHARE, 25,
-         "The 25 QX points for your wall post could not be saved. Nothing was lost: your "
-         "balance is as it was.",
+         "The 25 QX points for your wall post could not be saved: the save file "
+         "(scratch.db) cannot be used. Nothing was lost: your balance is as it was.",
          "You earned 25 QX points for sharing"},
     };
     for (const Case& c : cases) {

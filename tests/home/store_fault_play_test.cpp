@@ -16,6 +16,19 @@ namespace {
 
 using enginetest::StorageFault;
 
+// What the game tells of each kind of failing disk.
+std::string reasonFor(StorageFault::Kind kind) {
+    switch (kind) {
+    case StorageFault::Kind::DiskFull:
+        return "the device is full";
+    case StorageFault::Kind::IoError:
+        return "the device reported an error reading or writing the save file";
+    case StorageFault::Kind::JournalForbidden:
+        break;
+    }
+    return "the save file (scratch.db) cannot be opened; something else may be in its place";
+}
+
 constexpr std::uint64_t MILLION_WIN_SEED = 4;
 
 class StoreFaultPlay : public HomeFixture,
@@ -57,6 +70,10 @@ protected:
         runFrames(1);
     }
 
+    std::string told(const Refusal& refusal) {
+        return refusal.notDone + ": " + reasonFor(GetParam()) + ". " + refusal.afterwards;
+    }
+
     StorageFault fault;
 };
 
@@ -70,7 +87,7 @@ TEST_P(StoreFaultPlay, EachRefusedPostingIsToldAndTheRetryPaysOnce) {
         typeText("Ann");
         tap("Canvas/WelcomePanel/Window/ButtonConfirm");
     });
-    EXPECT_EQ(toasts(), (std::vector<std::string>{WELCOME_NOT_SAVED}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{told(WELCOME_NOT_SAVED)}));
     EXPECT_FLOAT_EQ(scaleOf("Canvas/WelcomePanel"), 1.0f);
     EXPECT_FALSE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
     clearToasts();
@@ -81,7 +98,7 @@ TEST_P(StoreFaultPlay, EachRefusedPostingIsToldAndTheRetryPaysOnce) {
     setClock("2026/12/24 09:00:00");
     engine.scenes().loadSceneNow("Demo");
     refused([&] { startHome(); });
-    EXPECT_EQ(toasts(), (std::vector<std::string>{DAILY_REWARD_NOT_SAVED}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{told(DAILY_REWARD_NOT_SAVED)}));
     EXPECT_EQ(text("Canvas/TopBar/TextUserName").text, "Ann");
     EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "500");
     engine.scenes().loadSceneNow("Demo");
@@ -95,7 +112,7 @@ TEST_P(StoreFaultPlay, EachRefusedPostingIsToldAndTheRetryPaysOnce) {
     refused([&] { tap("Canvas/ButtonMillion"); });
     runFrames(2);
     EXPECT_EQ(scene().name(), "Home");
-    EXPECT_EQ(toasts(), (std::vector<std::string>{PURCHASE_NOT_SAVED}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{told(PURCHASE_NOT_SAVED)}));
     EXPECT_TRUE(ads->banner().visible);
     EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "750");
     engine::Random::seed(MILLION_WIN_SEED);
@@ -116,6 +133,9 @@ TEST_P(StoreFaultPlay, EachRefusedPostingIsToldAndTheRetryPaysOnce) {
     refused([&] { tap("Canvas/ButtonCheck"); });
     EXPECT_FALSE(object("Canvas/PanelWin").activeSelf());
     EXPECT_FLOAT_EQ(scaleOf("Canvas/TextWinNotSaved"), 1.0f);
+    EXPECT_EQ(text("Canvas/TextWinNotSaved").text,
+              told({"Your win of " + std::to_string(total) + " QX points could not be saved yet",
+                    "Nothing was lost: press CHECK TICKET to try again."}));
     EXPECT_EQ(text("Canvas/Balance/TextPoints").text, "725");
     EXPECT_TRUE(checkButtonOn());
     tap("Canvas/ButtonCheck");
@@ -133,7 +153,7 @@ TEST_P(StoreFaultPlay, EachRefusedPostingIsToldAndTheRetryPaysOnce) {
     clearToasts();
     social->queueFeedShareResult(engine::FeedShareResult{});
     refused([&] { pressInPanel("ButtonShare"); });
-    EXPECT_EQ(toasts(), (std::vector<std::string>{rewardNotSaved(25, "your wall post")}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{told(rewardNotSaved(25, "your wall post"))}));
     EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, std::to_string(afterWin));
     social->queueAppRequestResult(engine::invitedResult("f1"));
     refused([&] { pressInPanel("ButtonInvite"); });

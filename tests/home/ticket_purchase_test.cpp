@@ -12,6 +12,8 @@ const std::string MILLION_BUTTON = "Canvas/ButtonMillion";
 const std::string HALF_MILLION_BUTTON = "Canvas/ButtonHalfMillion";
 const std::string MILLION_SHORT = "You do not have enough points to play ...";
 const std::string HALF_MILLION_SHORT = "You do not have enough points to play...";
+const std::string NOT_BOUGHT = "The ticket could not be bought: the save file (scratch.db) cannot "
+                               "be used. Nothing was lost: no points were taken.";
 
 TEST_F(PurchaseTest, PricesAreFixedByTheController) {
     seedPlayer("Ann", "2026/12/23", 100);
@@ -138,7 +140,7 @@ TEST_F(PurchaseTest, StoreFailureIsToldAndPutsTheHomeScreenBackAsItWas) {
         runFrames(2);
 
         EXPECT_EQ(scene().name(), "Home");
-        EXPECT_EQ(toasts(), (std::vector<std::string>{PURCHASE_NOT_SAVED}));
+        EXPECT_EQ(toasts(), (std::vector<std::string>{NOT_BOUGHT}));
         EXPECT_TRUE(ads->banner().visible);
         EXPECT_EQ(ads->banner().position, engine::BannerPosition::Bottom);
         EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "100");
@@ -169,7 +171,7 @@ TEST_F(PurchaseTest, FailedPurchaseLeavesAHiddenBannerHidden) {
     startHome();
     tap(HALF_MILLION_BUTTON);
 
-    EXPECT_EQ(toasts(), (std::vector<std::string>{PURCHASE_NOT_SAVED}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{NOT_BOUGHT}));
     EXPECT_FALSE(ads->banner().visible);
     EXPECT_EQ(scene().name(), "Home");
 }

@@ -323,8 +323,8 @@ TEST_P(TicketWinRefused, IsNeverAnnouncedAndCheckTicketPaysItOnce) {
     engine::SceneObject* notice = run.scene().find("TextWinNotSaved");
     ASSERT_NE(notice, nullptr);
     const std::string told = "Your win of " + std::to_string(w.total) +
-                             " QX points could not be saved yet. Nothing was lost: press CHECK "
-                             "TICKET to try again.";
+                             " QX points could not be saved yet: the save file (scratch.db) "
+                             "cannot be used. Nothing was lost: press CHECK TICKET to try again.";
 
     // Nothing of the win is shown or kept; the player is told and may check again.
     EXPECT_TRUE(c.winUnsaved);

@@ -365,7 +365,9 @@ TEST_P(PanelLogBrokenStoreTest, ShowPanelLogsTheErrorAndLeavesThePanelOpenEmptyA
     if (engine::SceneObject* band = scene().find("Toast")) {
         told.push_back(band->findChild("Label")->getComponent<engine::Text>()->text);
     }
-    EXPECT_EQ(told, (std::vector<std::string>{PanelLogScript::HISTORY_NOT_READ}));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind(PanelLogScript::HISTORY_NOT_READ + ": the save file", 0), 0u);
+    EXPECT_TRUE(told[0].ends_with(". " + PanelLogScript::HISTORY_NOT_READ_AFTERWARDS));
     step(10); // the game goes on
 
     tap("ButtonCloseLog");
