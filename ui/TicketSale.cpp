@@ -1,5 +1,6 @@
 #include "ui/TicketSale.h"
 
+#include "platform/assets/ResourceCheck.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -16,13 +17,33 @@
 #include <algorithm>
 #include <stdexcept>
 
-TicketOffer ticketOffer(const TicketKind& kind) {
-    if (kind.id == TicketKindId::Million) {
-        return {kind.price, " - Million Game", std::string(kind.sceneName),
-                "You do not have enough points to play ..."};
+namespace {
+
+std::vector<std::string> resourcesOf(const TicketKind& kind) {
+    std::vector<std::string> resources{std::string(AMOUNT_TEMPLATE)};
+    for (int n = 1; n <= kind.totalNumbers; ++n) {
+        resources.push_back(coverResource(kind, n));
     }
-    return {kind.price, " - HalfMillion Game", std::string(kind.sceneName),
-            "You do not have enough points to play..."};
+    for (const PrizeRow& row : kind.prizeRows) {
+        resources.push_back(pictureResource(kind, row.pictureName));
+    }
+    if (kind.hasBonus) {
+        resources.push_back(bonusCoverResource(kind));
+        resources.push_back(nothingPictureResource(kind));
+    }
+    return resources;
+}
+
+} // namespace
+
+TicketOffer ticketOffer(const TicketKind& kind) {
+    TicketOffer offer{kind.price, " - HalfMillion Game", std::string(kind.sceneName),
+                      "You do not have enough points to play...", resourcesOf(kind)};
+    if (kind.id == TicketKindId::Million) {
+        offer.infoSuffix = " - Million Game";
+        offer.refusal = "You do not have enough points to play ...";
+    }
+    return offer;
 }
 
 bool sellTicket(engine::Engine& engine, engine::Scene& scene, Database& db,
@@ -38,6 +59,15 @@ bool sellTicket(engine::Engine& engine, engine::Scene& scene, Database& db,
         throw std::runtime_error("The scene \"" + offer.sceneName + "\" is not in the build list");
     }
     engine.loader().validate("Scenes/" + offer.sceneName);
+    // Everything the ticket scene loads, however deep, and what its code loads besides.
+    engine::requireLoadable(engine.resources(), "Scenes/" + offer.sceneName);
+    for (const std::string& resource : offer.resources) {
+        if (resource.starts_with("Prefabs/")) {
+            engine::requireLoadable(engine.resources(), resource);
+        } else {
+            engine::requirePicture(engine.resources(), resource);
+        }
+    }
 
     engine::Advertising* ads = engine.advertising();
     const engine::BannerState banner = ads != nullptr ? ads->banner() : engine::BannerState{};

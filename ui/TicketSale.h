@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -27,6 +28,9 @@ struct TicketOffer {
     std::string infoSuffix; // after LOG_INFO_BOUGHT_SCRATCH
     std::string sceneName;
     std::string refusal; // toast when the balance is short
+    // What the ticket's code loads besides its scene file: templates ("Prefabs/...") and
+    // pictures. All of it must load before the ticket is paid for.
+    std::vector<std::string> resources;
 };
 
 // The kind's offer at its catalogue price.

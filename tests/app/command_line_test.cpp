@@ -2,6 +2,7 @@
 // says.
 
 #include "support/GameBinary.h"
+#include "support/LinkedAssets.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -15,19 +16,9 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The game's assets with an empty build list: links to everything but the scene folder.
+// The game's assets with an empty build list.
 std::filesystem::path assetsWithEmptyBuildList(const enginetest::TempDir& work) {
-    const std::filesystem::path source = std::filesystem::path(SCRATCH_SOURCE_DIR) / "assets";
-    const std::filesystem::path copy = work / "assets";
-    std::filesystem::create_directories(copy / "Scenes");
-    for (const auto& entry : std::filesystem::directory_iterator(source)) {
-        if (entry.path().filename() != "Scenes") {
-            std::filesystem::create_directory_symlink(entry.path(), copy / entry.path().filename());
-        }
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(source / "Scenes")) {
-        std::filesystem::create_symlink(entry.path(), copy / "Scenes" / entry.path().filename());
-    }
+    const auto copy = enginetest::linkedAssets(work / "assets");
     std::filesystem::remove(copy / "Scenes" / "BuildList.json");
     work.write("assets/Scenes/BuildList.json", "[]\n");
     return copy;
