@@ -18,7 +18,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -327,8 +330,21 @@ bool Renderer::screenshot(const std::string& file) const {
         Log::error(std::string("Screenshot failed: ") + SDL_GetError());
         return false;
     }
-    if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-        Log::error("Screenshot failed: cannot write '" + file + "': " + IMG_GetError());
+    // Our own file, so that a write the device refuses late (a full disk fails at the flush,
+    // after every buffered write looked fine) is seen and reported, not lost.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        Log::error("Screenshot failed: cannot write '" + file + "': " + std::strerror(errno));
+        return false;
+    }
+    const bool encoded = IMG_SavePNG_RW(surface.get(), SDL_RWFromFP(out, SDL_FALSE), 1) == 0;
+    const std::string encodeError = encoded ? std::string() : std::string(IMG_GetError());
+    const bool flushed = std::fflush(out) == 0 && std::ferror(out) == 0;
+    const int flushErrno = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!encoded || !flushed || !closed) {
+        Log::error("Screenshot failed: cannot write '" + file +
+                   "': " + (!encoded ? encodeError : std::string(std::strerror(flushErrno))));
         return false;
     }
     return true;

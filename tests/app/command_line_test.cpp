@@ -43,6 +43,8 @@ TEST(CommandLine, StartUpFaultsAreRefusedWithTheReason) {
         {"largest seed", "frames 2\nquit\n", "--seed 18446744073709551615", 0, ""},
         {"stats to a full device", "frames 3\nquit\n", "--stats /dev/full", 1,
          "The stats file '/dev/full' could not be written"},
+        {"screenshot to a full device", "frames 3\nscreenshot /dev/full\nquit\n", "", 3,
+         "screenshot '/dev/full' was not written"},
         {"byte-order mark and CRLF", bom + "frames 2\r\n# a comment\r\nquit\r\n", "", 0, ""},
         {"empty build list", "quit\n",
          "--assets " + enginetest::shellQuoted(assetsWithEmptyBuildList(work).string()), 1,
