@@ -14,6 +14,7 @@
 #include "ui/PanelLogItemScript.h"
 #include "ui/PanelLogScript.h"
 #include "ui/PanelOddsScript.h"
+#include "ui/SceneFade.h"
 #include "ui/TicketReplay.h"
 
 void registerGameScripts(engine::ComponentRegistry& registry) {
@@ -27,6 +28,7 @@ void registerGameScripts(engine::ComponentRegistry& registry) {
     registry.addScript<ButtonLogScript>("ButtonLogScript");
     registry.addScript<ButtonClickSound>("ButtonClickSound");
     registry.addScript<ConfettiDrift>("ConfettiDrift");
+    registry.addScript<SceneFade>("SceneFade");
     registry.addScript<PanelLogScript>("PanelLogScript");
     registry.addScript<PanelOddsScript>("PanelOddsScript");
     registry.addScript<TicketReplay>("TicketReplay");

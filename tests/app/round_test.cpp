@@ -67,7 +67,8 @@ std::string roundScript(const RoundCase& c, const std::filesystem::path& resultS
                          "screenshot " +
                          resultShot.string() + "\n";
     // A win waits on its panel; a loss goes home by itself 4 seconds after settling.
-    script += c.winnings > 0 ? "tap ButtonClose\nframes 10\n" : "wait 4\n";
+    // Home shots are taken past the scene's fade-in.
+    script += c.winnings > 0 ? "tap ButtonClose\nframes 20\n" : "wait 4\n";
     return script + "screenshot " + homeShot.string() + "\nquit\n";
 }
 
@@ -147,7 +148,8 @@ TEST_P(Round, FromAFreshStartToTheHomeScreenWithThePayout) {
     std::filesystem::copy(game.dataDir(), reference.dataDir(),
                           std::filesystem::copy_options::recursive);
     const auto referenceShot = reference.file("home.png");
-    ASSERT_EQ(reference.run("frames 5\nscreenshot " + referenceShot.string() + "\nquit\n"), 0)
+    // Past the scene's fade-in.
+    ASSERT_EQ(reference.run("frames 15\nscreenshot " + referenceShot.string() + "\nquit\n"), 0)
         << reference.output();
     const auto home = PngImage::load(homeShot);
     const auto fresh = PngImage::load(referenceShot);

@@ -152,9 +152,10 @@ double bannerShare(const engine::Texture& shot, const engine::Texture& banner) {
 TEST_F(HomeEndToEnd, ConsentPanelFirstThenTheBannerOnTheNextRun) {
     const std::string first = (work.path() / "consent.png").string();
     const std::string second = (work.path() / "banner.png").string();
-    ASSERT_EQ(run("frames 5\nscreenshot " + first + "\ntap ButtonNPAads\nframes 5\nquit\n"), 0)
+    // Screenshots past the scene's fade-in.
+    ASSERT_EQ(run("frames 15\nscreenshot " + first + "\ntap ButtonNPAads\nframes 5\nquit\n"), 0)
         << logText();
-    ASSERT_EQ(run("frames 5\nscreenshot " + second + "\nquit\n"), 0) << logText();
+    ASSERT_EQ(run("frames 15\nscreenshot " + second + "\nquit\n"), 0) << logText();
 
     engine::Resources shots(work.path());
     engine::Resources assets(SCRATCH_SOURCE_DIR "/assets");
