@@ -55,10 +55,14 @@ public:
                 open = false;
                 break;
             case SDL_MOUSEMOTION:
+                input.setPointerFromTouch(e.motion.which == SDL_TOUCH_MOUSEID);
                 input.setPointer(toScreen(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                // A finger also arrives as the mouse, which keeps buttons working by touch;
+                // it scratches through its own finger events.
+                input.setPointerFromTouch(e.button.which == SDL_TOUCH_MOUSEID);
                 input.setPointer(toScreen(e.button.x, e.button.y));
                 if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
                     input.setButton(e.button.button == SDL_BUTTON_LEFT ? 0 : 1,
@@ -80,8 +84,17 @@ public:
                     input.pressKey(Key::Escape);
                 }
                 break;
+            case SDL_FINGERDOWN:
+                input.fingerDown(fingerId(e.tfinger), fingerPoint(e.tfinger));
+                break;
+            case SDL_FINGERMOTION:
+                input.fingerMove(fingerId(e.tfinger), fingerPoint(e.tfinger));
+                break;
+            case SDL_FINGERUP:
+                input.fingerUp(fingerId(e.tfinger), fingerPoint(e.tfinger));
+                break;
             default:
-                break; // touch arrives as mouse events too
+                break;
             }
         }
         return open;
@@ -100,6 +113,27 @@ public:
     }
 
 private:
+    static long fingerId(const SDL_TouchFingerEvent& f) {
+        // Finger ids are only unique per touch device.
+        return static_cast<long>(f.touchId) * 1000 + static_cast<long>(f.fingerId);
+    }
+
+    // Finger positions come as fractions of the window; the game's view is letterboxed in it.
+    Vec2 fingerPoint(const SDL_TouchFingerEvent& f) const {
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
+        SDL_Rect view;
+        SDL_RenderGetViewport(sdl_.get(), &view);
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        SDL_RenderGetScale(sdl_.get(), &scaleX, &scaleY);
+        // Output pixel = (logical + viewport offset) * scale.
+        const float x = f.x * static_cast<float>(w) / scaleX - static_cast<float>(view.x);
+        const float y = f.y * static_cast<float>(h) / scaleY - static_cast<float>(view.y);
+        return {x, static_cast<float>(height_) - y};
+    }
+
     Vec2 toScreen(int x, int y) const {
         // With a logical size set, SDL already reports logical coordinates.
         return {static_cast<float>(x), static_cast<float>(height_ - y)};

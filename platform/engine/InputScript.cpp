@@ -137,6 +137,12 @@ std::vector<InputCommand> parseInputScript(std::string_view text) {
             c.from = {number(w[1], lineNumber), number(w[2], lineNumber)};
             c.to = {number(w[3], lineNumber), number(w[4], lineNumber)};
             c.seconds = number(w[5], lineNumber);
+        } else if (k == "touch" && w.size() == 5 &&
+                   (w[1] == "down" || w[1] == "move" || w[1] == "up")) {
+            c.kind = InputCommand::Kind::Touch;
+            c.target = w[1];
+            c.count = wholeNumber(w[2], lineNumber);
+            c.from = {number(w[3], lineNumber), number(w[4], lineNumber)};
         } else if (k == "scratch" && w.size() >= 2) {
             c.kind = InputCommand::Kind::Scratch;
             c.target = restOf(line, k);
@@ -159,7 +165,8 @@ std::vector<InputCommand> parseInputScript(std::string_view text) {
             throw bad("a negative duration");
         }
         if (c.seconds > LONGEST_WAIT_SECONDS ||
-            c.count > static_cast<int>(LONGEST_WAIT_SECONDS * 60.0f)) {
+            (c.kind != InputCommand::Kind::Touch &&
+             c.count > static_cast<int>(LONGEST_WAIT_SECONDS * 60.0f))) {
             throw bad("waits longer than an hour");
         }
         commands.push_back(std::move(c));
@@ -300,6 +307,18 @@ void InputScriptDriver::expand(const InputCommand& c, Engine& engine, Renderer* 
         }
         break;
     }
+    case K::Touch: {
+        const Vec2 p = screen(c.from);
+        const long id = c.count;
+        if (c.target == "down") {
+            touches_.push_back([id, p](Input& in) { in.fingerDown(id, p); });
+        } else if (c.target == "move") {
+            touches_.push_back([id, p](Input& in) { in.fingerMove(id, p); });
+        } else {
+            touches_.push_back([id, p](Input& in) { in.fingerUp(id, p); });
+        }
+        break;
+    }
     case K::Type:
         steps_.push_back([text = c.target](Input& in) { in.addText(text); });
         break;
@@ -325,9 +344,17 @@ bool InputScriptDriver::beforeFrame(Engine& engine, Renderer* renderer) {
     while (steps_.empty() && !quit_ && next_ < commands_.size()) {
         expand(commands_[next_++], engine, renderer);
     }
+    if (!quit_ && steps_.empty() && !touches_.empty()) {
+        steps_.push_back([](Input&) {}); // touches at the very end still get their frame
+    }
     if (quit_ || steps_.empty()) {
         return false;
     }
+    // Touch lines take no frame of their own: they happen in the next frame that runs.
+    for (const Step& touch : touches_) {
+        touch(engine.input());
+    }
+    touches_.clear();
     Step step = std::move(steps_.front());
     steps_.pop_front();
     step(engine.input());

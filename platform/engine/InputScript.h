@@ -8,6 +8,10 @@
 //   drag X1 Y1 X2 Y2 SECONDS  hold Fire1 and move from one point to the other
 //   scratch OBJECT          zig-zag over the object's screen rectangle with Fire1 held, a
 //                           stroke a frame
+//   touch down|move|up ID X Y  a finger (any whole-number ID) touches, moves or lifts; touch
+//                           lines take no frame of their own but happen in the next frame
+//                           that runs, so fingers move together: "touch move 1 ...",
+//                           "touch move 2 ...", "frames 1"
 //   type TEXT               type the rest of the line
 //   key backspace|return|escape
 //   screenshot PATH         save what the last frame showed as a PNG
@@ -46,6 +50,7 @@ struct InputCommand {
         RightTapPoint,
         Drag,
         Scratch,
+        Touch,
         Type,
         Key,
         Screenshot,
@@ -53,11 +58,11 @@ struct InputCommand {
     };
     Kind kind = Kind::Frames;
     int line = 0;
-    std::string target; // object name or path, text, key name or file
+    std::string target; // object name or path, text, key name, file or touch action
     Vec2 from;
     Vec2 to;
     float seconds = 0.0f;
-    int count = 0;
+    int count = 0; // frames, or a finger's id
 };
 
 // Throws InputScriptError naming the line for anything it does not understand.
@@ -83,6 +88,7 @@ private:
     std::size_t next_ = 0;
     float frameSeconds_;
     std::deque<Step> steps_;
+    std::vector<Step> touches_; // for the next frame that runs
     std::vector<std::string> problems_;
     bool quit_ = false;
 };

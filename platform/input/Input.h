@@ -1,17 +1,28 @@
 #pragma once
 // What the player does this frame: the pointer, the "Fire1" (left button or touch) and "Fire2"
-// (right button) buttons, typed text and a few keys. The backend fills it from SDL events or
-// from an input script; scripts read it. Positions are screen pixels, origin bottom-left.
+// (right button) buttons, the fingers on a touch screen, typed text and a few keys. The backend
+// fills it from SDL events or from an input script; scripts read it. Positions are screen
+// pixels, origin bottom-left.
 
 #include "platform/core/Math.h"
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 enum class Key { Backspace, Return, Escape };
+
+// One scratching path in this frame: the mouse with "Fire1" held, or one finger.
+struct Stroke {
+    static constexpr long MOUSE = -1; // the id of the mouse's stroke; fingers have their own
+    long id = MOUSE;
+    Vec2 from;          // where it was when the last frame ended; where it began for a new press
+    Vec2 to;            // where it is now
+    bool began = false; // pressed in this frame: a new stroke, not the continuation of one
+};
 
 class Input {
 public:
@@ -25,10 +36,20 @@ public:
     bool getKeyDown(Key key) const { return keysDown_[static_cast<std::size_t>(key)]; }
     // Wheel movement this frame, positive away from the player.
     float scrollDelta() const { return scroll_; }
+    // Every stroke of this frame: the mouse's while "Fire1" is held (not when that press is
+    // only a touch screen's finger seen as a mouse), then each finger's in the order they came
+    // down. A finger lifted in this frame still has its last piece here.
+    const std::vector<Stroke>& strokes() const;
 
     // Feeding side (backend, input script, tests).
     void setPointer(Vec2 position) { pointer_ = position; }
     void setButton(int button, bool down);
+    // Marks the pointer and "Fire1" as driven by a finger (SDL's touch-as-mouse events), so
+    // that the finger scratches once, as itself.
+    void setPointerFromTouch(bool fromTouch) { pointerFromTouch_ = fromTouch; }
+    void fingerDown(long id, Vec2 position);
+    void fingerMove(long id, Vec2 position);
+    void fingerUp(long id, Vec2 position);
     void addText(std::string_view text) { text_ += text; }
     void pressKey(Key key) { keysDown_[static_cast<std::size_t>(key)] = true; }
     void addScroll(float amount) { scroll_ += amount; }
@@ -42,7 +63,17 @@ private:
         bool down = false;
         bool up = false;
     };
+    struct Finger {
+        Stroke stroke;
+        bool up = false;
+    };
+    Finger* finger(long id);
+
     Vec2 pointer_;
+    Vec2 strokeStart_; // where the mouse's stroke of this frame starts
+    bool pointerFromTouch_ = false;
+    std::vector<Finger> fingers_;
+    mutable std::vector<Stroke> strokes_;
     std::array<ButtonState, 2> buttons_{};
     std::string text_;
     std::array<bool, 3> keysDown_{};

@@ -48,6 +48,33 @@ std::vector<SceneObject*> EventSystem::raycastAll(Vec2 p) const {
     return {hits.rbegin(), hits.rend()};
 }
 
+bool EventSystem::isPointOverUi(Vec2 p) const {
+    const long frame = host().time().frameCount;
+    if (targetsFrame_ != frame) {
+        targetsFrame_ = frame;
+        targets_.clear();
+        layoutScene(scene());
+        for (const UiDrawItem& item : uiDrawList(scene())) {
+            const auto* g = item.object->getComponent<Graphic>();
+            const RectTransform* r = item.object->rectTransform();
+            if (g == nullptr || r == nullptr || !g->enabled || !g->raycastTarget) {
+                continue;
+            }
+            const Affine2D m = item.object->transform().localToWorld();
+            if (std::fabs(m.a * m.d - m.b * m.c) < 1e-9f) {
+                continue; // scaled to nothing: hidden
+            }
+            targets_.push_back({m.inverse(), r->rect(), item.clip});
+        }
+    }
+    for (const Target& t : targets_) {
+        if ((!t.clip || t.clip->contains(p)) && t.rect.contains(t.toLocal.apply(p))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool EventSystem::isPointerOverGameObject() const {
     return !raycastAll(host().input().mousePosition()).empty();
 }

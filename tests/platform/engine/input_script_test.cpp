@@ -97,6 +97,10 @@ TEST(InputScriptParseTest, BadLinesAreErrorsNamingTheirLine) {
         {"type", "line 1"},
         {"screenshot", "line 1"},
         {"# fine\nTAP Button", "line 2"},
+        {"touch down 1 20", "line 1"},
+        {"touch press 1 20 30", "line 1"},
+        {"touch down one 20 30", "line 1"},
+        {"touch down 1 20 30 40", "line 1"},
     };
     for (const Case& c : cases) {
         try {
@@ -240,6 +244,50 @@ TEST(InputScriptScratchTest, ScratchHoldsFire1AcrossTheObjectOneStrokeAFrame) {
         EXPECT_TRUE(pad.contains(p)) << p.x << ", " << p.y;
     }
     EXPECT_FALSE(fx.engine().input().getButton("Fire1")) << "released at the end";
+}
+
+// Touch lines take no frame of their own: each run rides on the next frame that runs, so two
+// fingers move together.
+TEST(InputScriptTouchTest, FingersMoveTogetherInTheNextFrame) {
+    enginetest::TestAssets assets;
+    assets.writeScene("Pad",
+                      R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})");
+    EngineFixture fx(assets.path());
+    fx.load("Pad");
+    const auto commands = engine::parseInputScript("touch down 1 100 900\n"
+                                                   "touch down 2 400 900\n"
+                                                   "frames 1\n"
+                                                   "touch move 1 130 900\n"
+                                                   "touch move 2 430 880\n"
+                                                   "frames 2\n"
+                                                   "touch up 1 160 900\n"
+                                                   "touch up 2 460 880\n");
+    ASSERT_EQ(commands.size(), 8u);
+    EXPECT_EQ(commands[0].kind, K::Touch);
+    EXPECT_EQ(commands[0].target, "down");
+    EXPECT_EQ(commands[0].count, 1);
+    EXPECT_EQ(commands[4].from, (engine::Vec2{430, 880}));
+
+    engine::InputScriptDriver driver(commands, enginetest::FRAME);
+    std::vector<std::vector<engine::Stroke>> seen;
+    while (driver.beforeFrame(fx.engine(), nullptr)) {
+        seen.push_back(fx.engine().input().strokes());
+        fx.frame();
+    }
+    ASSERT_EQ(seen.size(), 4u) << "frames 1, frames 2 and one for the lifts at the end";
+    const float h = 960.0f; // screen y runs up from the bottom
+    ASSERT_EQ(seen[0].size(), 2u);
+    EXPECT_TRUE(seen[0][0].began);
+    EXPECT_EQ(seen[0][1].to, (engine::Vec2{400, h - 900}));
+    ASSERT_EQ(seen[1].size(), 2u);
+    EXPECT_EQ(seen[1][0].from, (engine::Vec2{100, h - 900}));
+    EXPECT_EQ(seen[1][0].to, (engine::Vec2{130, h - 900}));
+    EXPECT_EQ(seen[1][1].to, (engine::Vec2{430, h - 880}));
+    ASSERT_EQ(seen[2].size(), 2u);
+    EXPECT_EQ(seen[2][0].from, seen[2][0].to) << "held still";
+    ASSERT_EQ(seen[3].size(), 2u);
+    EXPECT_EQ(seen[3][1].to, (engine::Vec2{460, h - 880}));
+    EXPECT_TRUE(fx.engine().input().strokes().empty()) << "both lifted";
 }
 
 } // namespace

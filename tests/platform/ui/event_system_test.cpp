@@ -155,4 +155,41 @@ TEST(UiRaycastTest, HitsAreListedTopmostFirst) {
     EXPECT_THAT(names({10, 10}), IsEmpty());
 }
 
+// The scratch cells' question: the same answer as a full ray cast, from a picture of the UI taken
+// once a frame, so a change shows from the next frame on.
+TEST(UiRaycastTest, PointOverUiAgreesWithTheRayCastAndFollowsChangesFrameByFrame) {
+    enginetest::TestAssets assets;
+    assets.writeScene("Stack", R"({"objects": [
+        {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Panel", "rect": {"sizeDelta": [200, 200]}, "components": [{"type": "Image"}],
+             "children": [
+                {"name": "Masked", "rect": {"anchoredPosition": [150, 0], "sizeDelta": [200, 50]},
+                 "components": [{"type": "Image"}]}
+             ]},
+            {"name": "Ghost", "rect": {"sizeDelta": [500, 500]},
+             "components": [{"type": "Image", "raycastTarget": false}]},
+            {"name": "Shrunk", "scale": [0, 0], "rect": {"sizeDelta": [500, 500]},
+             "components": [{"type": "Image"}]}
+        ]}
+    ]})");
+    EngineFixture fx(assets.path());
+    fx.load("Stack");
+    fx.frame();
+    const auto& events = *fx.scene().findComponent<engine::EventSystem>();
+    const engine::Vec2 points[] = {{270, 480}, {369, 480}, {371, 480}, {440, 480},
+                                   {270, 581}, {10, 10},   {520, 900}};
+    for (const engine::Vec2 p : points) {
+        EXPECT_EQ(events.isPointOverUi(p), !events.raycastAll(p).empty()) << p.x << "," << p.y;
+    }
+    EXPECT_TRUE(events.isPointOverUi({270, 480}));
+    EXPECT_TRUE(events.isPointOverUi({440, 480})) << "the child outside its parent";
+
+    fx.scene().find("Panel")->setActive(false);
+    EXPECT_TRUE(events.isPointOverUi({270, 480})) << "the frame's picture stands";
+    fx.frame();
+    EXPECT_FALSE(events.isPointOverUi({270, 480}));
+    EXPECT_FALSE(events.isPointOverUi({440, 480}));
+}
+
 } // namespace
