@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -12,6 +13,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "ticket/ScratchBrush.h"
+#include "ticket/ScratchFlakes.h"
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -66,6 +70,7 @@ void Amount::start() {
     name = "Cover" + std::to_string(id);
     coverObject.setName(name);
 
+    coverCollider = coverObject.getComponentRef<engine::BoxCollider2D>();
     engine::SpriteRenderer& coverDisplay = display(coverObject);
     coverDisplay.sprite = Cover;
     if (coverDisplay.sprite && coverDisplay.sprite->texture) {
@@ -98,26 +103,105 @@ void Amount::update() {
         if (camera == nullptr) {
             throw std::runtime_error("no main camera to scratch with");
         }
-        const engine::Vec2 pointer = input().mousePosition();
-        const engine::Vec2 point = camera->screenToWorldPoint(pointer).xy();
-        const engine::RaycastHit2D hit = engine::Physics2D::raycast(scene(), point);
-        const bool onOwnCover = hit && hit.collider->gameObject().name() == name;
-
-        if (input().getButton("Fire1") && !IsPointerOverUIObject() && onOwnCover) {
-            const engine::Rect bounds = hit.collider->bounds();
-            const engine::Vec2 uv =
-                textureCoordinates(hit.point, bounds, tex->width(), tex->height());
-            paint(*tex, uv, {BRUSH_SIZE, BRUSH_SIZE}, engine::Color::clear());
+        bool painted = false;
+        flakesThisFrame = 0;
+        if (coverFading()) {
+            stepFade();
+        } else {
+            for (const engine::Stroke& stroke : input().strokes()) {
+                painted = scratchAlong(*camera, stroke) || painted;
+            }
+        }
+        if (painted) {
             tex->apply();
             if (audio && !audio->isPlaying()) {
                 audio->Play();
             }
         }
-        if (input().getButton("Fire2") && onOwnCover) {
-            uncoverNumber();
+        if (input().getButton("Fire2")) {
+            const engine::Vec2 point = camera->screenToWorldPoint(input().mousePosition()).xy();
+            const engine::RaycastHit2D hit = engine::Physics2D::raycast(scene(), point);
+            if (hit && hit.collider->gameObject().name() == name) {
+                uncoverNumber();
+            }
         }
     }
     updatePercentage();
+}
+
+bool Amount::scratchAlong(const engine::Camera& camera, const engine::Stroke& stroke) {
+    const engine::BoxCollider2D* box = coverCollider.get();
+    if (box == nullptr || !box->enabled || !box->gameObject().activeInHierarchy()) {
+        return false;
+    }
+    // The cell's own cover first: most strokes miss most cells, and the UI test costs more.
+    const engine::Vec2 from = camera.screenToWorldPoint(stroke.from).xy();
+    const engine::Vec2 to = camera.screenToWorldPoint(stroke.to).xy();
+    bool painted = false;
+    for (const StrokeStamp& stamp :
+         strokeStamps(from, to, box->bounds(), tex->width(), tex->height())) {
+        const engine::RaycastHit2D hit = engine::Physics2D::raycast(scene(), stamp.world);
+        if (!hit || hit.collider->gameObject().name() != name) {
+            continue; // something else lies on top here
+        }
+        const engine::Vec2 screen = stroke.from + (stroke.to - stroke.from) * stamp.along;
+        if (IsPointerOverUIObject(screen)) {
+            continue;
+        }
+        const engine::Rect bounds = hit.collider->bounds();
+        const engine::Vec2 uv =
+            textureCoordinates(stamp.world, bounds, tex->width(), tex->height());
+        const engine::Color under = tex->getPixel(static_cast<int>(uv.x), static_cast<int>(uv.y));
+        const int before = mask.uncoveredCount();
+        paint(*tex, uv, {BRUSH_SIZE, BRUSH_SIZE}, engine::Color::clear());
+        painted = true;
+        if (under.a > 0.0f) {
+            throwFlakes(stamp.world, under, mask.uncoveredCount() - before);
+        }
+    }
+    return painted;
+}
+
+void Amount::throwFlakes(engine::Vec2 world, engine::Color colour, int freshPixels) {
+    // A stamp that clears a good bit of new cover throws one; a frame at most a few a cell.
+    constexpr int PIXELS_PER_FLAKE = 120;
+    constexpr int MOST_A_FRAME = 3;
+    const int count = std::min(freshPixels / PIXELS_PER_FLAKE, MOST_A_FRAME - flakesThisFrame);
+    if (count > 0) {
+        ScratchFlakes::of(scene()).emit(world, colour, count);
+        flakesThisFrame += count;
+    }
+}
+
+void Amount::fadeOutCover(float seconds) {
+    engine::SceneObject* cover = coverGO.get();
+    if (cover == nullptr || !cover->activeSelf() || coverFading()) {
+        return;
+    }
+    if (!(seconds > 0.0f)) {
+        uncoverNumber();
+        return;
+    }
+    fadeSeconds = seconds;
+    fadeLeft = seconds;
+}
+
+void Amount::stepFade() {
+    fadeLeft -= time().deltaTime;
+    engine::SceneObject* cover = coverGO.get();
+    if (cover == nullptr) {
+        fadeLeft = 0.0f;
+        return;
+    }
+    auto* display = cover->getComponent<engine::SpriteRenderer>();
+    if (fadeLeft <= 0.0f) {
+        fadeLeft = 0.0f;
+        uncoverNumber();
+        return;
+    }
+    if (display != nullptr) {
+        display->color.a = fadeLeft / fadeSeconds;
+    }
 }
 
 void Amount::updatePercentage() {
@@ -190,10 +274,10 @@ void Amount::paint(engine::Texture& texture, engine::Vec2 pos, engine::Vec2 size
     paintSquare(texture, mask, pos, size, col);
 }
 
-bool Amount::IsPointerOverUIObject() const {
+bool Amount::IsPointerOverUIObject(engine::Vec2 screenPoint) const {
     const auto* events = scene().findComponent<engine::EventSystem>();
     if (events == nullptr) {
         throw std::runtime_error("no UI event system to test the pointer against");
     }
-    return !events->raycastAll(input().mousePosition()).empty();
+    return events->isPointOverUi(screenPoint);
 }

@@ -12,6 +12,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Math.h"
 #include "platform/core/Script.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "ticket/CoverMask.h"
@@ -34,10 +37,11 @@ public:
     // "Cover" + id and takes its own copy of the cover texture. Throws when "Below" or "Cover" (or
     // their sprite displays) are missing.
     void start() override;
-    // One pointer-to-world conversion and point ray cast; with "Fire1" held, not over UI and the
-    // hit on this cell's cover: one brush call, one texture upload, the scratch sound. "Fire2"
-    // on the cover uncovers the cell. Then the percentage. Throws without a main camera, and
-    // without a UI event system while "Fire1" is held.
+    // Every stroke of the frame (the mouse with "Fire1" held, each finger) is brushed along the
+    // part of its path that crosses this cell's cover, where the cover is on top and no UI lies
+    // over it; then one texture upload and the scratch sound. "Fire2" on the cover uncovers the
+    // cell. Then the percentage. Throws without a main camera, and without a UI event system
+    // when a stroke crosses the cover.
     void update() override;
 
     // The cover picture (the `cover` of the cell). The creator sets it; unset means no cover
@@ -55,6 +59,11 @@ public:
     // Deactivates the cover so that the number shows in full. Scratching and counting stop; the
     // percentage keeps its value.
     void uncoverNumber();
+    // The settled ticket shows itself: the cover, if it still stands, fades out over `seconds`
+    // of game time and is then uncovered. Scratching stops; the percentage keeps its value.
+    void fadeOutCover(float seconds = COVER_FADE_SECONDS);
+    static constexpr float COVER_FADE_SECONDS = 0.6f;
+    bool coverFading() const { return fadeLeft > 0.0f; }
     // Whether uncoverNumber() has run ("Fire2", a winning cell, a restored ticket).
     bool numberUncovered() const { return numberUncovered_; }
 
@@ -73,11 +82,17 @@ private:
     // Clears in `tex` every pixel the mask holds as uncovered, in runs along the rows.
     void clearUncoveredPixels();
     void updatePercentage();
-    bool IsPointerOverUIObject() const;
+    void stepFade();
+    // A flake or so of the cover's colour where a stamp that cleared `freshPixels` landed.
+    void throwFlakes(engine::Vec2 world, engine::Color colour, int freshPixels);
+    // Brushes the stroke's path over the cover; true when it painted.
+    bool scratchAlong(const engine::Camera& camera, const engine::Stroke& stroke);
+    bool IsPointerOverUIObject(engine::Vec2 screenPoint) const;
     engine::SceneObject& child(const char* childName) const;
 
     std::shared_ptr<engine::Texture> tex; // this cell's own copy, shown by the cover
     engine::ObjectRef coverGO;
+    engine::ComponentRef<engine::BoxCollider2D> coverCollider;
     engine::ObjectRef numberGO;
     engine::ComponentRef<engine::AudioSource> audio;
     std::string name; // the cover's name after renaming
@@ -86,6 +101,9 @@ private:
     CoverMask mask;
     CoverMask pendingRestore; // a state handed in before set-up
     bool numberUncovered_ = false;
+    float fadeLeft = 0.0f; // seconds of the cover's fade still to run
+    float fadeSeconds = 0.0f;
+    int flakesThisFrame = 0;
     // Resource paths a template or scene file may give instead of a creator.
     std::string coverResource;
     std::string numberResource;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,58 @@ int paintSquare(engine::Texture& texture, CoverMask& mask, engine::Vec2 pos, eng
     }
     texture.fillRect(box->x0, box->y0, box->x1, box->y1, col);
     return mask.markRect(box->x0, box->y0, box->x1, box->y1);
+}
+
+std::vector<StrokeStamp> strokeStamps(engine::Vec2 from, engine::Vec2 to, engine::Rect bounds,
+                                      int width, int height) {
+    std::vector<StrokeStamp> stamps;
+    if (!(bounds.width > 0.0f && bounds.height > 0.0f) || width <= 0 || height <= 0) {
+        return stamps;
+    }
+    // Clip the segment to the box, kept a hair inside so that rounding leaves every stamp on it.
+    const float insetX = bounds.width * 1e-5f;
+    const float insetY = bounds.height * 1e-5f;
+    const float left = bounds.x + insetX;
+    const float right = bounds.x + bounds.width - insetX;
+    const float bottom = bounds.y + insetY;
+    const float top = bounds.y + bounds.height - insetY;
+    const engine::Vec2 d{to.x - from.x, to.y - from.y};
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    // Keeps the part where p * t <= q (Liang-Barsky).
+    const auto keep = [&t0, &t1](float p, float q) {
+        if (p == 0.0f) {
+            return q >= 0.0f;
+        }
+        const float r = q / p;
+        if (p < 0.0f) {
+            t0 = std::max(t0, r);
+        } else {
+            t1 = std::min(t1, r);
+        }
+        return t0 <= t1;
+    };
+    if (!(keep(-d.x, from.x - left) && keep(d.x, right - from.x) && keep(-d.y, from.y - bottom) &&
+          keep(d.y, top - from.y))) {
+        return stamps;
+    }
+    const float spanX = d.x * (t1 - t0) / bounds.width * static_cast<float>(width);
+    const float spanY = d.y * (t1 - t0) / bounds.height * static_cast<float>(height);
+    const float texels = std::hypot(spanX, spanY);
+    if (!std::isfinite(texels)) {
+        return stamps;
+    }
+    // A jump across a whole cover needs a few dozen stamps; this only bounds nonsense input.
+    constexpr int MOST_STAMPS = 4096;
+    const int gaps =
+        std::min(MOST_STAMPS, static_cast<int>(std::ceil(texels / (BRUSH_SIZE * 0.5f))));
+    stamps.reserve(static_cast<std::size_t>(gaps) + 1);
+    for (int k = 0; k <= gaps; ++k) {
+        const float t =
+            gaps == 0 ? t1 : t0 + (t1 - t0) * static_cast<float>(k) / static_cast<float>(gaps);
+        stamps.push_back({{from.x + d.x * t, from.y + d.y * t}, t});
+    }
+    return stamps;
 }
 
 int coverPixelCount(int width, int height) {

@@ -8,6 +8,7 @@
 #include "ticket/CoverMask.h"
 
 #include <optional>
+#include <vector>
 
 // Side of the square a finger clears, in texture pixels.
 inline constexpr float BRUSH_SIZE = 30.0f;
@@ -28,6 +29,21 @@ engine::Vec2 textureCoordinates(engine::Vec2 worldPoint, engine::Rect bounds, in
 // with left/bottom the square's lower corner; whatever falls outside is dropped. Nothing when
 // the square misses the texture (or its position is not a number).
 std::optional<PixelBox> brushBox(engine::Vec2 pos, engine::Vec2 size, int width, int height);
+
+// A place where the brush lands on a stroke: the world point, and how far along the stroke it
+// lies (0 at its start, 1 at its end).
+struct StrokeStamp {
+    engine::Vec2 world;
+    float along = 0.0f;
+};
+
+// Where the brush lands so that the stroke from `from` to `to` leaves an unbroken track on a
+// cover of `width` x `height` texture pixels spread over the world box `bounds`: both ends of
+// the part of the segment that lies over the cover and points between them no farther apart
+// than half the brush (in texture pixels). Nothing when the segment misses the cover; one stamp
+// when it is a point on it.
+std::vector<StrokeStamp> strokeStamps(engine::Vec2 from, engine::Vec2 to, engine::Rect bounds,
+                                      int width, int height);
 
 // Writes `col` into the square's pixels (see brushBox) and marks them uncovered in `mask`, which
 // has the texture's size. Returns how many of them were still covered. Call apply() once

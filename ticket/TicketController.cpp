@@ -324,6 +324,15 @@ void TicketController::winBonus() {
     }
 }
 
+void TicketController::revealCovers() {
+    // Win or lose, the player gets to see what every cell held.
+    for (engine::SceneObject* cell : scene().findWithTag(TAG_AMOUNTS)) {
+        if (auto* amount = cell->getComponent<Amount>()) {
+            amount->fadeOutCover();
+        }
+    }
+}
+
 void TicketController::CheckWin() {
     // A ticket is settled on the draw's result, so not before the draw has laid every cell out;
     // once settled it is never settled again, but a win the store refused may be tried again.
@@ -347,6 +356,7 @@ void TicketController::CheckWin() {
             won = true;
         }
     }
+    revealCovers();
     if (won) {
         const int total = amountWon + amountWonBonus;
         std::int32_t balance = 0;

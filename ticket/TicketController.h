@@ -109,6 +109,8 @@ private:
     void winMain();
     void winBonus();
     void markWinning(engine::SceneObject& cell, const std::string& belowPath);
+    // Settled: the covers still standing fade away (winning cells are already uncovered).
+    void revealCovers();
     bool matchesWonAmount(const engine::SceneObject& cell) const;
     void checkIfFBisLoggedIn();
     void ShareCallback();

@@ -14,7 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <bit>
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -143,6 +145,210 @@ TEST(AmountScratch, ClearsTheSquareUnderThePointerCountedFromTheCoversLowerLeft)
     }
 }
 
+// Fire1 held along world points, one a frame (the first is the press), then let go.
+void strokeThrough(CellStage& stage, std::initializer_list<engine::Vec2> path) {
+    bool first = true;
+    for (const engine::Vec2 p : path) {
+        stage.input().setPointer(stage.toScreen(p));
+        if (first) {
+            stage.input().setButton(FIRE1, true);
+            first = false;
+        }
+        stage.frames(1);
+    }
+    stage.input().setButton(FIRE1, false);
+    stage.frames(1);
+}
+
+int uncoveredBits(engine::SceneObject& cell) {
+    int n = 0;
+    for (const std::uint8_t byte : cell.getComponent<Amount>()->uncoveredState()) {
+        n += std::popcount(static_cast<unsigned>(byte));
+    }
+    return n;
+}
+
+// The world point at a fraction of a cell's cover (0, 0 its lower left corner).
+engine::Vec2 at(engine::SceneObject& cell, float fx, float fy) {
+    const engine::Rect b = coverOf(cell).getComponent<engine::BoxCollider2D>()->bounds();
+    return {b.x + fx * b.width, b.y + fy * b.height};
+}
+
+// The texture row a world height falls on, on a cell's cover.
+int rowAt(engine::SceneObject& cell, float worldY) {
+    const engine::Rect b = coverOf(cell).getComponent<engine::BoxCollider2D>()->bounds();
+    return static_cast<int>((worldY - b.y) / b.height * 128.0f);
+}
+
+TEST(AmountStroke, ASwipeAcrossThreeCellsInThreeFramesLeavesAnUnbrokenTrack) {
+    CellStage stage;
+    engine::SceneObject* cells[] = {&stage.makeCell({-1.5f, 1.0f}, 1),
+                                    &stage.makeCell({0.0f, 1.0f}, 2),
+                                    &stage.makeCell({1.5f, 1.0f}, 3)};
+    stage.frames(1);
+    // 480 screen pixels in three frames: 160 a frame, more than a cover's width.
+    strokeThrough(stage, {{-2.4f, 1.05f}, {-0.8f, 1.05f}, {0.8f, 1.05f}, {2.4f, 1.05f}});
+
+    for (engine::SceneObject* cell : cells) {
+        const engine::Texture& texture = coverTexture(*cell);
+        const int row = rowAt(*cell, 1.05f);
+        for (int x = 0; x < 128; ++x) {
+            for (const int y : {row - 14, row, row + 14}) {
+                ASSERT_EQ(texture.getPixel(x, y).a, 0.0f)
+                    << cell->name() << " pixel " << x << "," << y;
+            }
+        }
+        EXPECT_GE(texture.transparentPixels(), 128 * 29);
+        EXPECT_EQ(percentage(*cell), static_cast<float>(uncoveredBits(*cell) * 100 / 16384));
+        EXPECT_TRUE(soundPlaying(*cell));
+    }
+}
+
+struct StrokeShareCase {
+    const char* what;
+    std::vector<engine::Vec2> path; // world points from the cell's centre
+};
+
+class AmountStrokeShareTest : public ::testing::TestWithParam<StrokeShareCase> {};
+
+// Whatever the stroke, the percentage is the cleared share of the cover, each pixel once.
+TEST_P(AmountStrokeShareTest, ThePercentageIsTheClearedShare) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    stage.frames(1);
+    std::vector<engine::Vec2> path;
+    for (const engine::Vec2 p : GetParam().path) {
+        path.push_back({LEFT.x + p.x, LEFT.y + p.y});
+    }
+    bool first = true;
+    for (const engine::Vec2 p : path) {
+        stage.input().setPointer(stage.toScreen(p));
+        if (first) {
+            stage.input().setButton(FIRE1, true);
+            first = false;
+        }
+        stage.frames(1);
+    }
+    stage.input().setButton(FIRE1, false);
+    stage.frames(1);
+
+    const long long cleared = coverTexture(cell).transparentPixels();
+    EXPECT_GT(cleared, 0);
+    EXPECT_EQ(uncoveredBits(cell), cleared);
+    EXPECT_EQ(percentage(cell), static_cast<float>(cleared * 100 / 16384));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strokes, AmountStrokeShareTest,
+    ::testing::Values(
+        StrokeShareCase{"HeldStill", {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+        StrokeShareCase{"ShortDrag", {{-0.2f, 0}, {-0.1f, 0.02f}, {0, 0.04f}}},
+        StrokeShareCase{"DiagonalAcross", {{-0.9f, -0.9f}, {0.9f, 0.9f}}},
+        StrokeShareCase{
+            "ZigZag", {{-0.6f, 0.5f}, {0.6f, 0.3f}, {-0.6f, 0.1f}, {0.6f, -0.1f}, {-0.6f, -0.3f}}},
+        StrokeShareCase{"BackAndForthOverItself", {{-0.3f, 0}, {0.3f, 0}, {-0.3f, 0}, {0.3f, 0}}},
+        StrokeShareCase{"MostlyOffTheCover", {{-2.0f, 0.4f}, {-0.3f, 0.4f}, {-2.0f, -0.4f}}}),
+    [](const auto& info) { return info.param.what; });
+
+TEST(AmountStroke, ANewPressStartsANewStroke) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    stage.frames(1);
+    strokeThrough(stage, {at(cell, 0.2f, 0.5f)});
+    strokeThrough(stage, {at(cell, 0.8f, 0.5f)});
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 2 * 900) << "two squares, nothing between";
+    EXPECT_GT(coverTexture(cell).getPixel(64, 64).a, 0.0f);
+}
+
+TEST(AmountStroke, TwoFingersScratchTwoCellsInTheSameFrames) {
+    CellStage stage;
+    engine::SceneObject& left = stage.makeCell(LEFT, 1);
+    engine::SceneObject& right = stage.makeCell(RIGHT, 2);
+    stage.frames(1);
+    engine::Input& in = stage.input();
+    in.fingerDown(10, stage.toScreen(at(left, 0.2f, 0.5f)));
+    in.fingerDown(11, stage.toScreen(at(right, 0.2f, 0.5f)));
+    stage.frames(1);
+    EXPECT_EQ(coverTexture(left).transparentPixels(), 900);
+    EXPECT_EQ(coverTexture(right).transparentPixels(), 900);
+    in.fingerMove(10, stage.toScreen(at(left, 0.8f, 0.5f)));
+    in.fingerMove(11, stage.toScreen(at(right, 0.8f, 0.5f)));
+    stage.frames(1);
+    in.fingerUp(10, stage.toScreen(at(left, 0.8f, 0.5f)));
+    in.fingerUp(11, stage.toScreen(at(right, 0.8f, 0.5f)));
+    stage.frames(1);
+
+    for (engine::SceneObject* cell : {&left, &right}) {
+        // u from 25.6 to 102.4: columns 10..116, rows 49..78.
+        for (int x = 10; x <= 116; ++x) {
+            ASSERT_EQ(coverTexture(*cell).getPixel(x, 64).a, 0.0f) << cell->name() << " " << x;
+        }
+        EXPECT_EQ(coverTexture(*cell).transparentPixels(), 107 * 30);
+        EXPECT_EQ(percentage(*cell), 19.0f); // 3210 of 16384
+        EXPECT_TRUE(soundPlaying(*cell));
+    }
+}
+
+TEST(AmountStroke, AStrokeUnderAPanelClearsOnlyWhatThePanelLeavesOpen) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    // A panel over the right half of the cover.
+    engine::SceneObject& panel = stage.scene().createObject("Panel", stage.scene().find("Canvas"));
+    auto& rect = panel.addComponent<engine::RectTransform>();
+    rect.anchoredPosition = {-100.0f + 50.0f, 100.0f};
+    rect.sizeDelta = {100.0f, 200.0f};
+    panel.addComponent<engine::Image>();
+    stage.frames(1);
+    strokeThrough(stage, {{LEFT.x - 0.6f, LEFT.y}, {LEFT.x + 0.6f, LEFT.y}});
+    const engine::Texture& texture = coverTexture(cell);
+    const int row = rowAt(cell, LEFT.y);
+    EXPECT_EQ(texture.getPixel(10, row).a, 0.0f);
+    EXPECT_EQ(texture.getPixel(40, row).a, 0.0f);
+    EXPECT_GT(texture.getPixel(100, row).a, 0.0f) << "under the panel";
+    EXPECT_GT(texture.getPixel(127, row).a, 0.0f) << "under the panel";
+}
+
+TEST(AmountFade, TheCoverFadesOverGameTimeThenHidesAndScratchingStops) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    stage.frames(1);
+    stage.hold(FIRE1, LEFT, 1);
+    Amount& amount = *cell.getComponent<Amount>();
+    const float before = percentage(cell);
+    const auto alpha = [&] {
+        return coverOf(cell).getComponent<engine::SpriteRenderer>()->color.a;
+    };
+
+    amount.fadeOutCover();
+    EXPECT_TRUE(amount.coverFading());
+    stage.frames(18); // 0.3 s
+    EXPECT_NEAR(alpha(), 0.5f, 0.02f);
+    EXPECT_TRUE(coverOf(cell).activeSelf());
+
+    // A paused game holds the fade, and scratching during it does nothing.
+    stage.engine().time().timeScale = 0.0f;
+    strokeThrough(stage, {at(cell, 0.1f, 0.1f), at(cell, 0.9f, 0.9f)});
+    EXPECT_NEAR(alpha(), 0.5f, 0.02f);
+    EXPECT_EQ(coverTexture(cell).transparentPixels(), 900);
+    stage.engine().time().timeScale = 1.0f;
+
+    stage.frames(19);
+    EXPECT_FALSE(coverOf(cell).activeSelf());
+    EXPECT_TRUE(amount.numberUncovered());
+    EXPECT_FALSE(amount.coverFading());
+    EXPECT_EQ(percentage(cell), before);
+}
+
+TEST(AmountFade, AnUncoveredCellHasNothingToFade) {
+    CellStage stage;
+    engine::SceneObject& cell = stage.makeCell(LEFT, 1);
+    stage.frames(1);
+    Amount& amount = *cell.getComponent<Amount>();
+    amount.uncoverNumber();
+    amount.fadeOutCover();
+    EXPECT_FALSE(amount.coverFading());
+}
+
 struct NeighbourCase {
     const char* what;
     int otherId;
@@ -151,8 +357,9 @@ struct NeighbourCase {
 
 class AmountNeighbourTest : public ::testing::TestWithParam<NeighbourCase> {};
 
-// Cells tell their covers apart by name alone.
-TEST_P(AmountNeighbourTest, OnlyACellWhoseCoverNameMatchesTheHitPaints) {
+// A cell paints only where a stroke crosses its own cover and finds that cover on top; a
+// neighbour with the same id (and so the same cover name) is not painted from afar.
+TEST_P(AmountNeighbourTest, OnlyTheCellUnderTheStrokePaints) {
     const NeighbourCase& c = GetParam();
     CellStage stage;
     engine::SceneObject& scratched = stage.makeCell(LEFT, 1);
@@ -169,11 +376,9 @@ TEST_P(AmountNeighbourTest, OnlyACellWhoseCoverNameMatchesTheHitPaints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, AmountNeighbourTest,
-                         ::testing::Values(NeighbourCase{"different ids", 2, false},
-                                           NeighbourCase{"the same id", 1, true}),
-                         [](const auto& info) {
-                             return info.param.otherPaints ? "SameId" : "OtherId";
-                         });
+                         ::testing::Values(NeighbourCase{"OtherId", 2, false},
+                                           NeighbourCase{"SameId", 1, false}),
+                         [](const auto& info) { return info.param.what; });
 
 TEST(AmountScratch, CellsOfOneTemplateAndOnePictureShareNoPixels) {
     CellStage stage;

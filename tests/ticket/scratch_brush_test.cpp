@@ -138,4 +138,64 @@ TEST(TextureCoordinates, ScaleTheHitInsideTheBoundsToTheWholeTexture) {
     EXPECT_NEAR(wide.y, 32.0f, 1e-3f);
 }
 
+struct StrokeCase {
+    const char* what;
+    engine::Vec2 from, to;
+    int stamps; // expected count; -1: at least two
+};
+
+std::ostream& operator<<(std::ostream& out, const StrokeCase& c) {
+    return out << c.what;
+}
+
+class StrokeStampsTest : public ::testing::TestWithParam<StrokeCase> {};
+
+// A cover of 128 x 128 pixels over the box (0, 0) - (1.28, 1.28): 100 pixels a world unit.
+TEST_P(StrokeStampsTest, StampsLieOnThePartOverTheCoverNoFartherApartThanHalfTheBrush) {
+    const StrokeCase& c = GetParam();
+    const engine::Rect box{0.0f, 0.0f, 1.28f, 1.28f};
+    const auto stamps = strokeStamps(c.from, c.to, box, 128, 128);
+    if (c.stamps >= 0) {
+        EXPECT_EQ(static_cast<int>(stamps.size()), c.stamps);
+    } else {
+        EXPECT_GE(stamps.size(), 2u);
+    }
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
+        const engine::Vec2 p = stamps[i].world;
+        EXPECT_TRUE(box.contains(p)) << i << ": " << p.x << "," << p.y;
+        // On the segment, where `along` says.
+        EXPECT_NEAR(p.x, c.from.x + (c.to.x - c.from.x) * stamps[i].along, 1e-5f);
+        EXPECT_NEAR(p.y, c.from.y + (c.to.y - c.from.y) * stamps[i].along, 1e-5f);
+        if (i > 0) {
+            const float gap = std::hypot(p.x - stamps[i - 1].world.x, p.y - stamps[i - 1].world.y);
+            EXPECT_LE(gap * 100.0f, BRUSH_SIZE * 0.5f + 1e-3f) << i;
+            EXPECT_GT(stamps[i].along, stamps[i - 1].along);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strokes, StrokeStampsTest,
+    ::testing::Values(StrokeCase{"held still on the cover", {0.6f, 0.6f}, {0.6f, 0.6f}, 1},
+                      StrokeCase{"held still beside it", {2.0f, 0.6f}, {2.0f, 0.6f}, 0},
+                      StrokeCase{"a short move: its two ends", {0.2f, 0.2f}, {0.3f, 0.2f}, 2},
+                      StrokeCase{"just under half a brush", {0.2f, 0.2f}, {0.34f, 0.2f}, 2},
+                      StrokeCase{"across, 128 pixels: 9 gaps", {-1.0f, 0.6f}, {3.0f, 0.6f}, 10},
+                      StrokeCase{"diagonal, corner to corner", {-0.5f, -0.5f}, {2.0f, 2.0f}, -1},
+                      StrokeCase{"passing beside it", {-1.0f, 1.5f}, {3.0f, 1.5f}, 0},
+                      StrokeCase{"ending on it", {-3.0f, 0.6f}, {0.1f, 0.6f}, 2},
+                      StrokeCase{"not a number", {std::nanf(""), 0.6f}, {0.6f, 0.6f}, 0}));
+
+// The clipped part reaches the cover's edges: a stroke across leaves no uncut strip there.
+TEST(StrokeStamps, AStrokeAcrossStampsRightAtBothEdges) {
+    const engine::Rect box{0.0f, 0.0f, 1.28f, 1.28f};
+    const auto stamps = strokeStamps({-1.0f, 0.6f}, {3.0f, 0.6f}, box, 128, 128);
+    ASSERT_FALSE(stamps.empty());
+    EXPECT_NEAR(stamps.front().world.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(stamps.back().world.x, 1.28f, 1e-4f);
+    EXPECT_TRUE(
+        strokeStamps({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 128, 128).empty())
+        << "a box of no width";
+}
+
 } // namespace

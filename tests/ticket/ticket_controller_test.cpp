@@ -248,6 +248,52 @@ TEST(TicketSettlement, CheckWinDoesNothingUntilTheDrawHasFinished) {
     EXPECT_EQ(run.store().getSettings().amount, 175);
 }
 
+struct RevealCase {
+    const char* scene;
+    std::uint64_t seed;
+    const char* what;
+};
+
+class TicketReveal : public ::testing::TestWithParam<RevealCase> {};
+
+engine::SceneObject* coverOfCell(engine::SceneObject& cell) {
+    for (engine::SceneObject* child : cell.transform().children()) {
+        if (child->name().starts_with("Cover")) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// Win or lose, a settled ticket shows every cell: the covers still standing fade out.
+TEST_P(TicketReveal, TheCoversOfASettledTicketAreGoneAfterTheFade) {
+    const RevealCase r = GetParam();
+    TicketSceneRun run(r.scene, r.seed, 100);
+    ASSERT_TRUE(run.runDraw());
+    run.play(SCRATCH_EVERYTHING);
+    ASSERT_TRUE(run.controller().gameFinished);
+    const auto cells = run.scene().findWithTag("Amounts");
+    // Scratching never hides a cover, and a lost ticket uncovers none: whatever is hidden now
+    // the settlement's fade hid.
+    std::vector<float> percentages;
+    for (engine::SceneObject* cell : cells) {
+        percentages.push_back(cell->getComponent<Amount>()->percentageAppeared);
+        ASSERT_NE(coverOfCell(*cell), nullptr);
+    }
+    run.waitSeconds(Amount::COVER_FADE_SECONDS + 0.1f);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_FALSE(coverOfCell(*cells[i])->activeSelf()) << cells[i]->name();
+        EXPECT_EQ(cells[i]->getComponent<Amount>()->percentageAppeared, percentages[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, TicketReveal,
+    ::testing::Values(RevealCase{"MillionLottery", MILLION_LOSS, "MillionLoss"},
+                      RevealCase{"MillionLottery", MILLION_BOTH, "MillionWin"},
+                      RevealCase{"HalfMillionLottery", HALF_MILLION_LOSS, "HalfMillionLoss"}),
+    [](const auto& info) { return info.param.what; });
+
 TEST(TicketSettlement, MainCellsAloneDoNotSettleAMillionTicket) {
     TicketSceneRun run("MillionLottery", MILLION_BOTH, 100);
     ASSERT_TRUE(run.runDraw());
