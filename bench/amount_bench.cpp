@@ -1,6 +1,8 @@
 // The scratch cell's cost per frame: the brush alone, a whole frame with one cell being scratched,
 // and a frame of a Million ticket's seven cells with the finger on one of them.
 
+#include "FixedIterations.h"
+
 #include "app/GameScripts.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
@@ -82,7 +84,7 @@ void BM_BrushStroke(benchmark::State& state) {
         benchmark::DoNotOptimize(texture.pixels().data());
     }
 }
-BENCHMARK(BM_BrushStroke);
+BENCHMARK(BM_BrushStroke)->Apply(fixedIterations);
 
 // A whole frame of the sample scene with Fire1 held on its cell: pointer conversion, point ray
 // cast, UI ray cast, brush, upload, sound check, percentage.
@@ -94,7 +96,7 @@ void BM_OneCellBrushFrame(benchmark::State& state) {
         game.get().input().setButton(0, true);
     }
 }
-BENCHMARK(BM_OneCellBrushFrame);
+BENCHMARK(BM_OneCellBrushFrame)->Apply(fixedIterations);
 
 // Seven cells (six main, one bonus), the finger on one: every cell converts and ray-casts, every
 // cell ray-casts the UI, one paints.
@@ -113,6 +115,6 @@ void BM_SevenCellFrame(benchmark::State& state) {
         game.get().input().setButton(0, true);
     }
 }
-BENCHMARK(BM_SevenCellFrame);
+BENCHMARK(BM_SevenCellFrame)->Apply(fixedIterations);
 
 } // namespace
