@@ -99,17 +99,16 @@ void Amount::update() {
     if (!tex) {
         engine::Log::info("Texture is empty");
     } else {
-        const engine::Camera* camera = engine::Camera::main(scene());
-        if (camera == nullptr) {
-            throw std::runtime_error("no main camera to scratch with");
-        }
         bool painted = false;
         flakesThisFrame = 0;
+        const std::vector<engine::Stroke>& strokes = input().strokes();
+        const bool fire2 = input().getButton("Fire2");
         if (coverFading()) {
             stepFade();
-        } else {
-            for (const engine::Stroke& stroke : input().strokes()) {
-                painted = scratchAlong(*camera, stroke) || painted;
+        } else if (!strokes.empty() || fire2) {
+            const engine::Camera& camera = mainCamera();
+            for (const engine::Stroke& stroke : strokes) {
+                painted = scratchAlong(camera, stroke) || painted;
             }
         }
         if (painted) {
@@ -118,8 +117,9 @@ void Amount::update() {
                 audio->Play();
             }
         }
-        if (input().getButton("Fire2")) {
-            const engine::Vec2 point = camera->screenToWorldPoint(input().mousePosition()).xy();
+        if (fire2) {
+            const engine::Vec2 point =
+                mainCamera().screenToWorldPoint(input().mousePosition()).xy();
             const engine::RaycastHit2D hit = engine::Physics2D::raycast(scene(), point);
             if (hit && hit.collider->gameObject().name() == name) {
                 uncoverNumber();
@@ -138,9 +138,15 @@ bool Amount::scratchAlong(const engine::Camera& camera, const engine::Stroke& st
     const engine::Vec2 from = camera.screenToWorldPoint(stroke.from).xy();
     const engine::Vec2 to = camera.screenToWorldPoint(stroke.to).xy();
     bool painted = false;
-    for (const StrokeStamp& stamp :
-         strokeStamps(from, to, box->bounds(), tex->width(), tex->height())) {
-        const engine::RaycastHit2D hit = engine::Physics2D::raycast(scene(), stamp.world);
+    const std::vector<StrokeStamp> stamps =
+        strokeStamps(from, to, box->bounds(), tex->width(), tex->height());
+    if (stamps.empty()) {
+        return false;
+    }
+    const std::vector<engine::BoxCollider2D*> colliders =
+        scene().findComponents<engine::BoxCollider2D>();
+    for (const StrokeStamp& stamp : stamps) {
+        const engine::RaycastHit2D hit = engine::Physics2D::raycast(colliders, stamp.world);
         if (!hit || hit.collider->gameObject().name() != name) {
             continue; // something else lies on top here
         }
@@ -168,7 +174,11 @@ void Amount::throwFlakes(engine::Vec2 world, engine::Color colour, int freshPixe
     constexpr int MOST_A_FRAME = 3;
     const int count = std::min(freshPixels / PIXELS_PER_FLAKE, MOST_A_FRAME - flakesThisFrame);
     if (count > 0) {
-        ScratchFlakes::of(scene()).emit(world, colour, count);
+        if (!flakes) {
+            ScratchFlakes& found = ScratchFlakes::of(scene());
+            flakes = {found.gameObject().ref(), &found};
+        }
+        flakes->emit(world, colour, count);
         flakesThisFrame += count;
     }
 }
@@ -274,10 +284,25 @@ void Amount::paint(engine::Texture& texture, engine::Vec2 pos, engine::Vec2 size
     paintSquare(texture, mask, pos, size, col);
 }
 
-bool Amount::IsPointerOverUIObject(engine::Vec2 screenPoint) const {
-    const auto* events = scene().findComponent<engine::EventSystem>();
-    if (events == nullptr) {
-        throw std::runtime_error("no UI event system to test the pointer against");
+bool Amount::IsPointerOverUIObject(engine::Vec2 screenPoint) {
+    if (!events) {
+        auto* found = scene().findComponent<engine::EventSystem>();
+        if (found == nullptr) {
+            throw std::runtime_error("no UI event system to test the pointer against");
+        }
+        events = {found->gameObject().ref(), found};
     }
     return events->isPointOverUi(screenPoint);
+}
+
+const engine::Camera& Amount::mainCamera() {
+    // Looked up again only when the one found before is gone or inactive.
+    if (!camera || !camera->gameObject().activeInHierarchy()) {
+        engine::Camera* found = engine::Camera::main(scene());
+        if (found == nullptr) {
+            throw std::runtime_error("no main camera to scratch with");
+        }
+        camera = {found->gameObject().ref(), found};
+    }
+    return *camera;
 }

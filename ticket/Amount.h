@@ -17,7 +17,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/EventSystem.h"
 #include "ticket/CoverMask.h"
+#include "ticket/ScratchFlakes.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,12 +89,18 @@ private:
     void throwFlakes(engine::Vec2 world, engine::Color colour, int freshPixels);
     // Brushes the stroke's path over the cover; true when it painted.
     bool scratchAlong(const engine::Camera& camera, const engine::Stroke& stroke);
-    bool IsPointerOverUIObject(engine::Vec2 screenPoint) const;
+    bool IsPointerOverUIObject(engine::Vec2 screenPoint);
+    // The scene's main camera; throws when there is none.
+    const engine::Camera& mainCamera();
     engine::SceneObject& child(const char* childName) const;
 
     std::shared_ptr<engine::Texture> tex; // this cell's own copy, shown by the cover
     engine::ObjectRef coverGO;
     engine::ComponentRef<engine::BoxCollider2D> coverCollider;
+    // Found once, when first needed.
+    engine::ComponentRef<engine::Camera> camera;
+    engine::ComponentRef<engine::EventSystem> events;
+    engine::ComponentRef<ScratchFlakes> flakes;
     engine::ObjectRef numberGO;
     engine::ComponentRef<engine::AudioSource> audio;
     std::string name; // the cover's name after renaming

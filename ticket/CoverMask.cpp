@@ -26,17 +26,28 @@ bool CoverMask::isUncovered(int x, int y) const {
 
 int CoverMask::markRect(int x0, int y0, int x1, int y1) {
     int fresh = 0;
+    const std::size_t span = static_cast<std::size_t>(x1 - x0 + 1);
     for (int y = y0; y <= y1; ++y) {
-        // One row is a run of bits: a partial first byte, whole bytes, a partial last byte.
+        // A row is a run of bits; a brush's row fits one 64-bit window of the packed bytes.
         std::size_t k = bitIndex(x0, y);
-        const std::size_t end = k + static_cast<std::size_t>(x1 - x0 + 1);
+        const std::size_t end = k + span;
         while (k < end) {
             const std::size_t byte = k / 8;
             const unsigned first = static_cast<unsigned>(k % 8);
-            const unsigned count = static_cast<unsigned>(std::min<std::size_t>(8 - first, end - k));
-            const auto run = static_cast<std::uint8_t>(((1u << count) - 1u) << first);
-            fresh += std::popcount(static_cast<unsigned>(run & ~bits_[byte]));
-            bits_[byte] = static_cast<std::uint8_t>(bits_[byte] | run);
+            const std::size_t bytes = std::min<std::size_t>(8, bits_.size() - byte);
+            std::uint64_t word = 0;
+            for (std::size_t i = 0; i < bytes; ++i) {
+                word |= static_cast<std::uint64_t>(bits_[byte + i]) << (8 * i);
+            }
+            const std::size_t count = std::min<std::size_t>(bytes * 8 - first, end - k);
+            const std::uint64_t ones =
+                count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+            const std::uint64_t run = ones << first;
+            fresh += std::popcount(run & ~word);
+            word |= run;
+            for (std::size_t i = 0; i < bytes; ++i) {
+                bits_[byte + i] = static_cast<std::uint8_t>(word >> (8 * i));
+            }
             k += count;
         }
     }

@@ -7,9 +7,13 @@
 namespace engine {
 
 RaycastHit2D Physics2D::raycast(const Scene& scene, Vec2 worldPoint) {
+    return raycast(scene.findComponents<BoxCollider2D>(), worldPoint);
+}
+
+RaycastHit2D Physics2D::raycast(std::span<BoxCollider2D* const> colliders, Vec2 worldPoint) {
     RaycastHit2D best;
     int bestOrder = 0;
-    for (BoxCollider2D* c : scene.findComponents<BoxCollider2D>()) {
+    for (BoxCollider2D* c : colliders) {
         if (!c->enabled || !c->bounds().contains(worldPoint)) {
             continue;
         }
