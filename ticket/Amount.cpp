@@ -170,7 +170,7 @@ bool Amount::scratchAlong(const engine::Camera& camera, const engine::Stroke& st
 
 void Amount::throwFlakes(engine::Vec2 world, engine::Color colour, int freshPixels) {
     // A stamp that clears a good bit of new cover throws one; a frame at most a few a cell.
-    constexpr int PIXELS_PER_FLAKE = 120;
+    constexpr int PIXELS_PER_FLAKE = 90;
     constexpr int MOST_A_FRAME = 3;
     const int count = std::min(freshPixels / PIXELS_PER_FLAKE, MOST_A_FRAME - flakesThisFrame);
     if (count > 0) {

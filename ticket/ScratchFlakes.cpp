@@ -67,7 +67,8 @@ void ScratchFlakes::emit(engine::Vec2 world, engine::Color colour, int count) {
             continue;
         }
         f.position = {world.x + random(-0.1f, 0.1f), world.y + random(-0.1f, 0.1f)};
-        f.velocity = {random(-0.8f, 0.8f), random(0.2f, 1.2f)};
+        // Flung aside and a little up, so that most land beside the cover, where they show.
+        f.velocity = {random(-1.4f, 1.4f), random(0.0f, 0.9f)};
         f.colour = colour;
         f.age = random(0.0f, 0.15f); // not all of them the same length
         f.live = true;

@@ -23,7 +23,7 @@ public:
     static constexpr int MAX_FLAKES = 48;
     // Above the covers (2) and the number pictures.
     static constexpr int SORTING_ORDER = 20;
-    static constexpr float LIFE_SECONDS = 0.7f;
+    static constexpr float LIFE_SECONDS = 0.8f;
 
     std::string typeName() const override { return "ScratchFlakes"; }
 
