@@ -157,7 +157,7 @@ bool Amount::scratchAlong(const engine::Camera& camera, const engine::Stroke& st
         const engine::Rect bounds = hit.collider->bounds();
         const engine::Vec2 uv =
             textureCoordinates(stamp.world, bounds, tex->width(), tex->height());
-        const engine::Color under = tex->getPixel(static_cast<int>(uv.x), static_cast<int>(uv.y));
+        const engine::Color under = coverColourUnder(uv);
         const int before = mask.uncoveredCount();
         paint(*tex, uv, {BRUSH_SIZE, BRUSH_SIZE}, engine::Color::clear());
         painted = true;
@@ -166,6 +166,24 @@ bool Amount::scratchAlong(const engine::Camera& camera, const engine::Stroke& st
         }
     }
     return painted;
+}
+
+engine::Color Amount::coverColourUnder(engine::Vec2 uv) const {
+    // Along a stroke the square's middle is already gone; its leading corners are not.
+    constexpr float REACH = BRUSH_SIZE * 0.5f - 1.0f;
+    const engine::Vec2 probes[] = {
+        {0, 0}, {REACH, REACH}, {REACH, -REACH}, {-REACH, REACH}, {-REACH, -REACH}};
+    for (const engine::Vec2 d : probes) {
+        const int x = static_cast<int>(uv.x + d.x);
+        const int y = static_cast<int>(uv.y + d.y);
+        if (!mask.isUncovered(x, y)) {
+            const engine::Color c = tex->getPixel(x, y);
+            if (c.a > 0.0f) {
+                return c;
+            }
+        }
+    }
+    return engine::Color::clear();
 }
 
 void Amount::throwFlakes(engine::Vec2 world, engine::Color colour, int freshPixels) {

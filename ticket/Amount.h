@@ -85,6 +85,8 @@ private:
     void clearUncoveredPixels();
     void updatePercentage();
     void stepFade();
+    // A colour of the cover still standing under a stamp at `uv`, or clear.
+    engine::Color coverColourUnder(engine::Vec2 uv) const;
     // A flake or so of the cover's colour where a stamp that cleared `freshPixels` landed.
     void throwFlakes(engine::Vec2 world, engine::Color colour, int freshPixels);
     // Brushes the stroke's path over the cover; true when it painted.

@@ -38,7 +38,7 @@ TEST(ScratchFlakes, ClearingCoverThrowsAFewFlakesOfItsColoursAboveTheCells) {
 
     ScratchFlakes* flakes = flakesOf(stage);
     ASSERT_NE(flakes, nullptr);
-    EXPECT_GT(flakes->liveCount(), 0);
+    EXPECT_GT(flakes->liveCount(), 3) << "all along the stroke, not only where it began";
     EXPECT_LE(flakes->liveCount(), 3 * 7) << "at most a few a frame";
     const int coverOrder = coverOf(cell).getComponent<engine::SpriteRenderer>()->sortingOrder;
     const engine::Texture& picture = *stage.engine().resources().texture("Sprites/cover1");
