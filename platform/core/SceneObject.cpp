@@ -34,6 +34,7 @@ void SceneObject::adopt(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    lookups_.clear();
     if (auto* rect = dynamic_cast<RectTransform*>(&c);
         rect != nullptr && rectTransform_ == nullptr) {
         rectTransform_ = rect;

@@ -62,13 +62,29 @@ public:
         return result;
     }
 
+    // Typed lookups are answered from a table per type, built on the first ask and dropped
+    // when a component is added: a frame asks the same questions many times.
     template <class T> T* getComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                return t;
+        const auto& found = componentsOf<T>();
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
+    }
+    // Every component of type T, in the order they were added; valid until one is added.
+    template <class T> const std::vector<void*>& componentsOf() const {
+        using Plain = std::remove_cv_t<T>;
+        const void* key = &TypeKey<Plain>::id;
+        for (const TypedLookup& l : lookups_) {
+            if (l.key == key) {
+                return l.found;
             }
         }
-        return nullptr;
+        TypedLookup lookup{key, {}};
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<Plain*>(c.get())) {
+                lookup.found.push_back(t);
+            }
+        }
+        lookups_.push_back(std::move(lookup));
+        return lookups_.back().found;
     }
     template <class T> ComponentRef<T> getComponentRef() {
         return ComponentRef<T>(ref(), getComponent<T>());
@@ -88,16 +104,20 @@ public:
 
 private:
     friend class Scene;
+    // One address per type, without RTTI name comparisons.
+    template <class T> struct TypeKey { static constexpr char id = 0; };
+    struct TypedLookup {
+        const void* key;
+        std::vector<void*> found;
+    };
     void adopt(std::unique_ptr<Component> component);
     template <class T>
     static void collect(SceneObject& o, bool includeInactive, std::vector<T*>& out) {
         if (!includeInactive && !o.activeInHierarchy()) {
             return;
         }
-        for (const auto& c : o.components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                out.push_back(t);
-            }
+        for (void* t : o.componentsOf<T>()) {
+            out.push_back(static_cast<T*>(t));
         }
         for (SceneObject* child : o.transform_.children()) {
             collect<T>(*child, includeInactive, out);
@@ -114,6 +134,7 @@ private:
     Transform transform_;
     RectTransform* rectTransform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<TypedLookup> lookups_;
 };
 
 } // namespace engine
