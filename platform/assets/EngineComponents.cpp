@@ -66,6 +66,15 @@ void graphicProps(Graphic& g, const json& props) {
     g.enabled = props.value("enabled", true);
 }
 
+bool hasHandler(const SceneObject& target, const std::string& handler) {
+    for (const auto& c : target.components()) {
+        if (const auto* s = dynamic_cast<const Script*>(c.get()); s && s->hasHandler(handler)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void registerEngineComponents(ComponentRegistry& r) {
@@ -134,10 +143,18 @@ void registerEngineComponents(ComponentRegistry& r) {
         if (p.contains("onClick")) {
             for (const auto& binding : p["onClick"]) {
                 const std::size_t index = b.onClick.size();
-                b.onClick.push_back({ObjectRef(), binding.at("handler").get<std::string>()});
-                ctx.wire(
-                    o, binding.at("target").get<std::string>(),
-                    [&b, index](SceneObject& target) { b.onClick[index].target = target.ref(); });
+                std::string handler = binding.at("handler").get<std::string>();
+                b.onClick.push_back({ObjectRef(), handler});
+                ctx.wire(o, binding.at("target").get<std::string>(),
+                         [&b, &o, index, handler, file = ctx.file()](SceneObject& target) {
+                             // A binding that cannot work is found at load, not at the click.
+                             if (!hasHandler(target, handler)) {
+                                 throw LoadError(file, o.name(),
+                                                 "no handler '" + handler + "' on \"" +
+                                                     target.name() + "\"");
+                             }
+                             b.onClick[index].target = target.ref();
+                         });
             }
         }
     });

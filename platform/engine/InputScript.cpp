@@ -206,6 +206,21 @@ void InputScriptDriver::problem(const InputCommand& c, const std::string& what) 
     problems_.push_back(text);
 }
 
+std::vector<Rect> InputScriptDriver::onScreen(const InputCommand& c, std::vector<Rect> rects,
+                                              const char* verb) {
+    if (rects.empty()) {
+        problem(c, "no active object '" + c.target + "' to " + verb);
+        return rects;
+    }
+    // An object scaled to nothing hides nothing beneath it: tapping its centre would reach
+    // whatever lies there instead.
+    std::erase_if(rects, [](const Rect& r) { return !(r.width > 0.0f && r.height > 0.0f); });
+    if (rects.empty()) {
+        problem(c, "'" + c.target + "' has nothing on screen to " + verb);
+    }
+    return rects;
+}
+
 void InputScriptDriver::addTap(Vec2 p, int button) {
     steps_.push_back([p](Input& in) { in.setPointer(p); });
     steps_.push_back([p, button](Input& in) {
@@ -269,10 +284,7 @@ void InputScriptDriver::expand(const InputCommand& c, Engine& engine, Renderer* 
         break;
     case K::Tap:
     case K::RightTap: {
-        const auto rects = targetRects(engine, c.target);
-        if (rects.empty()) {
-            problem(c, "no active object '" + c.target + "' to tap");
-        }
+        const auto rects = onScreen(c, targetRects(engine, c.target), "tap");
         for (const Rect& r : rects) {
             addTap(r.center(), c.kind == K::Tap ? 0 : 1);
         }
@@ -298,10 +310,7 @@ void InputScriptDriver::expand(const InputCommand& c, Engine& engine, Renderer* 
         break;
     }
     case K::Scratch: {
-        const auto rects = targetRects(engine, c.target);
-        if (rects.empty()) {
-            problem(c, "no active object '" + c.target + "' to scratch");
-        }
+        const auto rects = onScreen(c, targetRects(engine, c.target), "scratch");
         for (const Rect& r : rects) {
             addScratch(r);
         }

@@ -81,6 +81,8 @@ private:
     using Step = std::function<void(Input&)>;
     void expand(const InputCommand& c, Engine& engine, Renderer* renderer);
     void problem(const InputCommand& c, const std::string& what);
+    // The rectangles that show something; a target with none is a problem.
+    std::vector<Rect> onScreen(const InputCommand& c, std::vector<Rect> rects, const char* verb);
     void addTap(Vec2 screen, int button);
     void addScratch(Rect screen);
 

@@ -4,6 +4,7 @@
 #include "support/ProbeScript.h"
 #include "support/TestAssets.h"
 
+#include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/LoadError.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
@@ -24,9 +25,22 @@ using enginetest::TestAssets;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
+// A script with one handler, "Go", that counts its calls.
+class Clicker : public engine::Script {
+public:
+    Clicker() {
+        registerHandler("Go", [this] { ++goes; });
+    }
+    std::string typeName() const override { return "Clicker"; }
+    int goes = 0;
+};
+
 class SceneLoaderTest : public ::testing::Test {
 protected:
-    SceneLoaderTest() { enginetest::registerProbe(fx.engine().registry(), calls); }
+    SceneLoaderTest() {
+        enginetest::registerProbe(fx.engine().registry(), calls);
+        fx.engine().registry().addScript<Clicker>("Clicker");
+    }
     enginetest::CallList calls; // outlives the engine, whose probes write to it
     TestAssets assets;
     EngineFixture fx{assets.path()};
@@ -48,6 +62,10 @@ TEST_F(SceneLoaderTest, BadSceneFilesAreLoadErrorsNamingFileAndObject) {
         {"BadWiring", R"({"objects": [{"name": "Press", "rect": {}, "components": [
             {"type": "Button", "onClick": [{"target": "Demo/Nowhere", "handler": "Press"}]}]}]})",
          "Press", "no object at path 'Demo/Nowhere'"},
+        {"MissingHandler", R"({"objects": [{"name": "Press", "rect": {}, "components": [
+            {"type": "Button", "onClick": [{"target": "Clicked", "handler": "Nope"}]}]},
+            {"name": "Clicked", "components": [{"type": "Clicker"}]}]})",
+         "Press", "no handler 'Nope' on \"Clicked\""},
         {"BadField", R"({"objects": [{"name": "Probe", "components": [
             {"type": "ProbeScript", "fields": {"missing": 1}}]}]})",
          "Probe", "has no field 'missing'"},
@@ -114,19 +132,16 @@ TEST_F(SceneLoaderTest, ButtonsBindHandlersOnTheirTargetsByName) {
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Go", "components": [{"type": "Image"},
                 {"type": "Button", "onClick": [{"target": "Controller", "handler": "Go"},
-                                               {"target": "Controller", "handler": "Nope"}]}]}]},
-        {"name": "Controller", "components": [{"type": "ProbeScript"}]}
+                                               {"target": "Controller", "handler": "Go"}]}]}]},
+        {"name": "Controller", "components": [{"type": "ProbeScript"}, {"type": "Clicker"}]}
     ]})");
     fx.load("Bound");
-    auto* probe = fx.scene().find("Controller")->getComponent<enginetest::ProbeScript>();
-    int goes = 0;
-    probe->registerHandler("Go", [&goes] { ++goes; });
+    auto* clicker = fx.scene().find("Controller")->getComponent<Clicker>();
     auto* button = fx.scene().findPath("Canvas/Go")->getComponent<engine::Button>();
     ASSERT_EQ(button->onClick.size(), 2u);
     EXPECT_EQ(button->onClick[0].target.get(), fx.scene().find("Controller"));
     button->click();
-    EXPECT_EQ(goes, 1);
-    EXPECT_TRUE(fx.log().contains("Button \"Go\": no handler 'Nope' on \"Controller\""));
+    EXPECT_EQ(clicker->goes, 2) << "the handler is found on the target's second script";
     EXPECT_NE(fx.scene().findPath("Canvas/Go")->rectTransform(), nullptr)
         << "children of UI objects are UI objects";
 }

@@ -172,6 +172,24 @@ TEST_F(InputScriptDriverTest, AMissingTargetOrScreenshotIsAProblemWithItsLine) {
     EXPECT_TRUE(fx.log().contains("input script line 2: no active object 'Nobody' to tap"));
 }
 
+// Hidden by a zero scale, a panel shows nothing; a tap at its centre would reach what lies
+// beneath it instead.
+TEST_F(InputScriptDriverTest, ATargetWithNothingOnScreenIsAProblemAndNothingIsTapped) {
+    for (const char* command : {"tap ButtonPress", "rightclick ButtonPress", "scratch Button*"}) {
+        SCOPED_TRACE(command);
+        fx.load("Demo");
+        fx.scene().find("ButtonPress")->transform().localScale = {0, 0, 1};
+        engine::InputScriptDriver driver(
+            engine::parseInputScript(std::string("frames 1\n") + command + "\n"),
+            enginetest::FRAME);
+        play(fx, driver);
+        ASSERT_EQ(driver.problems().size(), 1u);
+        EXPECT_THAT(driver.problems()[0], HasSubstr("line 2"));
+        EXPECT_THAT(driver.problems()[0], HasSubstr("nothing on screen"));
+        EXPECT_EQ(label(), "Press the button");
+    }
+}
+
 TEST_F(InputScriptDriverTest, TargetsAreScreenRectanglesOfUiAndSprites) {
     const auto button = engine::targetRects(fx.engine(), "ButtonPress");
     ASSERT_EQ(button.size(), 1u);
