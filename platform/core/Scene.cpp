@@ -218,10 +218,8 @@ std::vector<ComponentRef<Script>> Scene::scripts() const {
         if (o->removed_) {
             continue;
         }
-        for (const auto& c : o->components_) {
-            if (auto* s = dynamic_cast<Script*>(c.get())) {
-                result.emplace_back(ObjectRef(o), s);
-            }
+        for (void* s : o->componentsOf<Script>()) {
+            result.emplace_back(ObjectRef(o), static_cast<Script*>(s));
         }
     }
     return result;

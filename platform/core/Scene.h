@@ -59,10 +59,8 @@ public:
         std::vector<T*> found;
         for (const auto& o : objects_) {
             if (!o->removed_ && (includeInactive || o->activeInHierarchy())) {
-                for (const auto& c : o->components()) {
-                    if (auto* t = dynamic_cast<T*>(c.get())) {
-                        found.push_back(t);
-                    }
+                for (void* t : o->template componentsOf<T>()) {
+                    found.push_back(static_cast<T*>(t));
                 }
             }
         }
@@ -95,6 +93,22 @@ public:
         int unwinding_;
     };
 
+    // While one lives, code of this scene is running (a hook, a handler, a routine step, a
+    // frame phase): the scene must not be replaced under it.
+    class Busy {
+    public:
+        explicit Busy(Scene& scene) : scene_(scene) { scene_.enterBusy(); }
+        ~Busy() { scene_.leaveBusy(); }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+    bool busy() const { return busyDepth_ > 0; }
+    void enterBusy() { ++busyDepth_; }
+    void leaveBusy() { --busyDepth_; }
+
     // Engine side.
     void scriptAdded(Script& script);
     void objectActivated(SceneObject& object);
@@ -119,6 +133,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<ComponentRef<Script>> pendingAwake_;
     int batchDepth_ = 0;
+    int busyDepth_ = 0;
 };
 
 } // namespace engine

@@ -1,12 +1,21 @@
 #include "platform/core/Script.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
 
 namespace engine {
+
+Script::BusyMark::BusyMark(const Script& script) : scene_(script.scene()) {
+    scene_.enterBusy();
+}
+
+Script::BusyMark::~BusyMark() {
+    scene_.leaveBusy();
+}
 
 void Script::registerHandler(std::string name, std::function<void()> handler) {
     handlers_[std::move(name)] = std::move(handler);
@@ -55,12 +64,16 @@ void Script::startRoutine(Routine routine, std::string name) {
     }
     routine.arm(time());
     routines_.push_back(
-        std::make_unique<OwnedRoutine>(OwnedRoutine{std::move(name), std::move(routine)}));
+        std::make_unique<OwnedRoutine>(OwnedRoutine{std::move(name), std::move(routine), false}));
 }
 
 void Script::stopAllRoutines() {
     if (routineDepth_ > 0) {
-        stopRequested_ = true;
+        // Inside a pass: the running step still needs its frame. Only the routines that exist
+        // now stop; one started later in the same step goes on.
+        for (const auto& r : routines_) {
+            r->stopped = true;
+        }
         return;
     }
     routines_.clear();
@@ -68,7 +81,7 @@ void Script::stopAllRoutines() {
 
 bool Script::hasRunningRoutines() const {
     return std::any_of(routines_.begin(), routines_.end(),
-                       [](const auto& r) { return !r->routine.done(); });
+                       [](const auto& r) { return !r->stopped && !r->routine.done(); });
 }
 
 const Time& Script::time() const {
@@ -101,12 +114,13 @@ void Script::runUpdate() {
 
 void Script::runRoutines() {
     const Time& now = time();
+    const BusyMark busy(*this);
     ++routineDepth_;
     // Routines started during this pass wait for the next frame.
     const std::size_t count = routines_.size();
-    for (std::size_t i = 0; i < count && !stopRequested_; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         OwnedRoutine& owned = *routines_[i];
-        if (!owned.routine.ready(now)) {
+        if (owned.stopped || !owned.routine.ready(now)) {
             continue;
         }
         if (auto error = owned.routine.resume()) {
@@ -128,12 +142,7 @@ void Script::sweepRoutines() {
     if (routineDepth_ > 0) {
         return;
     }
-    if (stopRequested_) {
-        stopRequested_ = false;
-        routines_.clear();
-        return;
-    }
-    std::erase_if(routines_, [](const auto& r) { return r->routine.done(); });
+    std::erase_if(routines_, [](const auto& r) { return r->stopped || r->routine.done(); });
 }
 
 void Script::runOnDestroy() {

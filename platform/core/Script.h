@@ -30,6 +30,7 @@ namespace engine {
 
 struct Time;
 class Input;
+class Scene;
 
 class Script : public Component {
 public:
@@ -76,6 +77,7 @@ public:
 
     // Runs `call` under the error guard, naming this script and `step` in the log.
     template <class F> bool guarded(std::string_view step, F&& call) {
+        const BusyMark busy(*this);
         try {
             call();
             return true;
@@ -88,9 +90,21 @@ public:
     }
 
 private:
+    // Marks the script's scene busy while one of its calls runs.
+    class BusyMark {
+    public:
+        explicit BusyMark(const Script& script);
+        ~BusyMark();
+        BusyMark(const BusyMark&) = delete;
+        BusyMark& operator=(const BusyMark&) = delete;
+
+    private:
+        Scene& scene_;
+    };
     struct OwnedRoutine {
         std::string name;
         Routine routine;
+        bool stopped = false;
     };
     void logFailure(std::string_view step, std::string_view what) const;
     void sweepRoutines();
@@ -99,7 +113,6 @@ private:
     std::map<std::string, FieldTarget, std::less<>> fields_;
     std::vector<std::unique_ptr<OwnedRoutine>> routines_; // stable while a step starts another
     int routineDepth_ = 0;
-    bool stopRequested_ = false;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;

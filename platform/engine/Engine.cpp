@@ -5,8 +5,10 @@
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/ErrorGuard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
 #include "platform/device/Device.h"
 #include "platform/engine/SceneManager.h"
@@ -28,6 +30,7 @@ Engine::Engine(EngineConfig config)
       audio_(std::make_unique<AudioSystem>(config_.audio)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     registerEngineComponents(*registry_);
+    scenes_->setSceneEnded([this] { discardServiceCallbacks(); });
     services_.provide(*input_);
     services_.provide(*resources_);
     services_.provide(*registry_);
@@ -56,37 +59,40 @@ SceneObject& Engine::instantiate(Scene& scene, std::string_view resourcePath, Sc
 void Engine::frame(float unscaledDt) {
     time_.advance(unscaledDt);
     device_->tick(time_);
-    if (servicePoll_) {
-        try {
-            servicePoll_();
-        } catch (const std::exception& e) {
-            Log::error(std::string("Platform service failed: ") + e.what());
-        }
-    }
     if (!scenes_->hasScene()) {
+        if (servicePoll_) {
+            guardedCall("Platform service", servicePoll_);
+        }
         input_->endFrame();
         return;
     }
-    if (auto* events = scene().findComponent<EventSystem>()) {
-        events->process();
+    {
+        // Nothing that runs in these phases may replace the scene under itself.
+        const Scene::Busy busy(scene());
+        if (servicePoll_) {
+            guardedCall("Platform service", servicePoll_);
+        }
+        if (auto* events = scene().findComponent<EventSystem>()) {
+            guardedCall("UI events", [events] { events->process(); });
+        }
+        runStarts();
+        runUpdates();
+        runRoutines();
+        runAnimations();
+        scene().removeDestroyed();
     }
-    runStarts();
-    runUpdates();
-    runRoutines();
-    runAnimations();
-    scene().removeDestroyed();
-    const Scene* before = &scene();
     scenes_->applyPendingLoad();
-    if (&scene() != before) {
-        // What the services still owe belongs to the scripts of the scene that just ended.
-        if (social_) {
-            social_->discardPendingCallbacks();
-        }
-        if (advertising_) {
-            advertising_->discardPendingCallbacks();
-        }
-    }
     input_->endFrame();
+}
+
+void Engine::discardServiceCallbacks() {
+    // What the services still owe belongs to the scripts of the scene that just ended.
+    if (social_) {
+        social_->discardPendingCallbacks();
+    }
+    if (advertising_) {
+        advertising_->discardPendingCallbacks();
+    }
 }
 
 void Engine::runStarts() {
@@ -120,7 +126,8 @@ void Engine::runRoutines() {
 
 void Engine::runAnimations() {
     for (Animation* a : scene().findComponents<Animation>()) {
-        a->advance(time_);
+        guardedCall("Animation on \"" + a->gameObject().name() + "\"",
+                    [this, a] { a->advance(time_); });
     }
 }
 

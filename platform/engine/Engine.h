@@ -79,6 +79,7 @@ private:
     void runUpdates();
     void runRoutines();
     void runAnimations();
+    void discardServiceCallbacks();
 
     EngineConfig config_;
     Time time_;

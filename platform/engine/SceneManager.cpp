@@ -59,14 +59,32 @@ void SceneManager::loadScene(int buildIndex) {
 }
 
 void SceneManager::loadSceneNow(std::string_view name) {
+    load(name, false);
+}
+
+void SceneManager::load(std::string_view name, bool frameChange) {
+    if (loading_ || (current_ && current_->busy())) {
+        throw std::logic_error("scene '" + std::string(name) +
+                               "' cannot load now while the current scene runs; use loadScene");
+    }
+    // Declared before the batch, so it also covers the new scripts' awake.
+    struct Loading {
+        bool& flag;
+        explicit Loading(bool& f) : flag(f) { flag = true; }
+        ~Loading() { flag = false; }
+    } loading(loading_);
     pending_.reset();
     auto scene = std::make_unique<Scene>(engine_, std::string(name), indexOf(name));
     // The new scene is built in full first, so a bad file leaves the current one in place; its
     // scripts wake only once the old scene is gone and the old scripts have had onDestroy.
     Scene::Batch wakeAfterSwap(*scene);
     engine_.loader().populate(*scene, "Scenes/" + std::string(name));
+    const bool replacing = current_ != nullptr;
     current_.reset();
     current_ = std::move(scene);
+    if (frameChange && replacing && sceneEnded_) {
+        sceneEnded_();
+    }
 }
 
 void SceneManager::applyPendingLoad() {
@@ -82,7 +100,7 @@ void SceneManager::applyPendingLoad() {
         return;
     }
     try {
-        loadSceneNow(name);
+        load(name, true);
     } catch (const std::exception& e) {
         Log::error(std::string("Cannot load scene: ") + e.what());
     }
@@ -96,6 +114,9 @@ Scene& SceneManager::current() {
 }
 
 void SceneManager::unload() {
+    if (loading_ || (current_ && current_->busy())) {
+        throw std::logic_error("the scene cannot be unloaded while it runs");
+    }
     current_.reset();
 }
 

@@ -2,6 +2,7 @@
 // Which scene is loaded, the build list of scene names, and a pending load that replaces every
 // object of the current scene at the end of the frame. Static state of the game survives.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,12 +29,18 @@ public:
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
     // Loads now; for start-up and tests. Throws LoadError on a bad file, and the current scene
-    // (if any) stays.
+    // (if any) stays. Throws std::logic_error while code of the current scene runs (a hook, a
+    // handler, a routine, a frame phase): that code would be freed under itself; it asks with
+    // loadScene instead.
     void loadSceneNow(std::string_view name);
     bool hasPendingLoad() const { return pending_.has_value(); }
     // End of frame: performs the pending load. A scene file that fails to load is logged and
     // the current scene stays.
     void applyPendingLoad();
+
+    // Called when the frame's scene change has ended a scene, before the new one's scripts
+    // wake (a direct loadSceneNow does not call it).
+    void setSceneEnded(std::function<void()> ended) { sceneEnded_ = std::move(ended); }
 
     bool hasScene() const { return current_ != nullptr; }
     Scene& current();
@@ -42,10 +49,13 @@ public:
 
 private:
     int indexOf(std::string_view name) const;
+    void load(std::string_view name, bool frameChange);
     Engine& engine_;
     std::vector<std::string> buildList_;
     std::unique_ptr<Scene> current_;
     std::optional<std::string> pending_;
+    std::function<void()> sceneEnded_;
+    bool loading_ = false;
 };
 
 } // namespace engine

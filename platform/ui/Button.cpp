@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/ErrorGuard.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
@@ -35,11 +36,7 @@ void Button::click() {
     }
     const auto calls = listeners;
     for (const auto& call : calls) {
-        try {
-            call();
-        } catch (const std::exception& e) {
-            Log::error("Button \"" + gameObject().name() + "\" listener failed: " + e.what());
-        }
+        guardedCall("Button \"" + gameObject().name() + "\" listener", call);
     }
 }
 

@@ -62,6 +62,13 @@ public:
         mark(); // never reached
     }
 
+    // Stops everything next frame and, in the same step, starts a fresh ticker.
+    engine::Routine restartNextFrame() {
+        co_await engine::nextFrame();
+        stopAllRoutines();
+        startRoutine(everyFrame());
+    }
+
     void mark() { steps.push_back(time().frameCount); }
     std::vector<long> steps;
 };
@@ -189,6 +196,14 @@ TEST_F(RoutineTest, StopAllRoutinesFromInsideARoutineEndsThemAll) {
     blank.fx.frames(3);
     EXPECT_FALSE(s.hasRunningRoutines());
     EXPECT_THAT(s.steps, ElementsAre(0)) << "the ticking routine ended in the same pass";
+}
+
+TEST_F(RoutineTest, ARoutineStartedAfterStopAllRoutinesInTheSameStepKeepsRunning) {
+    auto& s = addStepper();
+    s.startRoutine(s.restartNextFrame());
+    blank.fx.frames(4); // frames 1..4: the restart happens in frame 1
+    EXPECT_TRUE(s.hasRunningRoutines());
+    EXPECT_THAT(s.steps, ElementsAre(1, 2, 3, 4));
 }
 
 engine::Routine hold(std::shared_ptr<int> token) {

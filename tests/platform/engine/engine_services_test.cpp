@@ -1,7 +1,10 @@
 #include "support/EngineFixture.h"
 #include "support/ProbeScript.h"
+#include "support/TestAssets.h"
 
+#include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/ScriptedSocialNetwork.h"
 
@@ -41,6 +44,46 @@ TEST(EngineServicesTest, ASceneChangeDropsTheCallbacksTheServicesStillOwe) {
         EXPECT_EQ(delivered, !changeScene)
             << (changeScene ? "with" : "without") << " a scene change";
     }
+}
+
+// The new scene's creation-time hook asks for something (as the home screen starts the social
+// network at awake): what the old scene was owed goes, what the new one asked for stays.
+TEST(EngineServicesTest, WhatTheNewScenesAwakeAsksForSurvivesTheSceneChange) {
+    enginetest::CallList calls;
+    enginetest::TestAssets assets;
+    assets.writeScene("Leaving", R"({"objects": [{"name": "Leaver"}]})");
+    assets.writeScene("Arriving", R"({"objects": [{"name": "Asker", "components": [
+        {"type": "Asker"}]}]})");
+    enginetest::EngineFixture fx{assets.path()};
+    auto social = std::make_shared<engine::ScriptedSocialNetwork>();
+    social->setInitialized(true);
+    fx.engine().setSocialNetwork(social);
+    fx.engine().setServicePoll([social] { social->poll(); });
+    bool oldDelivered = false;
+    bool newDelivered = false;
+    fx.engine().registry().add(
+        "Asker", [&](engine::SceneObject& o, const nlohmann::json&, engine::LoadContext&) {
+            auto& probe = o.addComponent<enginetest::ProbeScript>(calls);
+            probe.onAwake = [&](enginetest::ProbeScript&) {
+                social->shareLink({}, [&](const engine::ShareLinkResult&) { newDelivered = true; });
+            };
+        });
+    fx.engine().scenes().setBuildList({"Leaving", "Arriving"});
+    fx.load("Leaving");
+    auto& leaver = fx.scene().find("Leaver")->addComponent<enginetest::ProbeScript>(calls);
+    bool left = false;
+    leaver.onUpdate = [&](enginetest::ProbeScript& self) {
+        if (left) {
+            return;
+        }
+        left = true;
+        social->shareLink({}, [&](const engine::ShareLinkResult&) { oldDelivered = true; });
+        self.engine().scenes().loadScene("Arriving");
+    };
+    fx.frames(4);
+    ASSERT_EQ(fx.scene().name(), "Arriving");
+    EXPECT_FALSE(oldDelivered);
+    EXPECT_TRUE(newDelivered);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -128,6 +129,38 @@ TEST_F(SceneManagerTest, LoadingNowAFileThatFailsThrowsAndKeepsTheCurrentScene) 
     ASSERT_TRUE(scenes().hasScene());
     EXPECT_EQ(fx.scene().name(), "First");
     EXPECT_NE(fx.scene().find("Keeper"), nullptr);
+}
+
+// Loading now would free the script that asks while it runs; the engine refuses and says so.
+TEST_F(SceneManagerTest, LoadingNowFromInsideTheSceneIsRefusedAndTheGameGoesOn) {
+    using Hook = enginetest::ProbeScript::Hook enginetest::ProbeScript::*;
+    const struct {
+        const char* hook;
+        Hook member;
+    } cases[] = {{"start", &enginetest::ProbeScript::onStart},
+                 {"update", &enginetest::ProbeScript::onUpdate},
+                 {"onDestroy", &enginetest::ProbeScript::onDestroyed}};
+    const auto refusals = [this] {
+        const auto texts = fx.log().texts();
+        return std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.find("cannot load now while the current scene runs") != std::string::npos;
+        });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hook);
+        const auto before = refusals();
+        fx.load("First");
+        auto* keeper = fx.scene().find("Keeper")->getComponent<enginetest::ProbeScript>();
+        keeper->*c.member = [](enginetest::ProbeScript& self) {
+            self.engine().scenes().loadSceneNow("Second");
+        };
+        fx.frame();
+        fx.scene().destroy(*fx.scene().find("Keeper"));
+        fx.frame();
+        EXPECT_EQ(fx.scene().name(), "First");
+        EXPECT_GT(refusals(), before);
+        fx.frame();
+    }
 }
 
 TEST_F(SceneManagerTest, TheBuildListIsReadFromItsFile) {
