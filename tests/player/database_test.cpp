@@ -1,4 +1,5 @@
 #include "player/Database.h"
+#include "support/ReadOnlyPath.h"
 
 #include "StoreQueries.h"
 #include "TempFolder.h"
@@ -494,29 +495,12 @@ TEST_F(DatabaseTest, MissingDataFolderFailsEveryOperationWithoutCreatingIt) {
     }
 }
 
-class ReadOnlyStoreTest : public DatabaseTest {
-protected:
-    void makeReadOnly(const std::filesystem::path& path) {
-        std::filesystem::permissions(path,
-                                     std::filesystem::perms::owner_write |
-                                         std::filesystem::perms::group_write |
-                                         std::filesystem::perms::others_write,
-                                     std::filesystem::perm_options::remove);
-    }
-
-    // Root writes through permission bits, so there is nothing to test there.
-    bool folderStillWritable() {
-        const std::filesystem::path probe = folder.path() / "probe";
-        const bool writable = static_cast<bool>(std::ofstream(probe));
-        std::filesystem::remove(probe);
-        return writable;
-    }
-};
+using ReadOnlyStoreTest = DatabaseTest;
 
 TEST_F(ReadOnlyStoreTest, CreatingInAReadOnlyFolderFailsClearly) {
-    makeReadOnly(folder.path());
-    if (folderStillWritable()) {
-        GTEST_SKIP() << "this user can write to a read-only folder";
+    const enginetest::ReadOnlyPath readOnly(folder.path());
+    if (readOnly.writable()) {
+        GTEST_SKIP() << "cannot make a folder read-only for this user";
     }
     try {
         Database(folder.str(), true);
@@ -532,10 +516,10 @@ TEST_F(ReadOnlyStoreTest, ReadOnlyFileStillReadsAndRefusesEveryWrite) {
         Database db = createdStore();
         insertSettings(db, "Ann", "2024/05/01", "500");
     }
-    makeReadOnly(folder.dbFile());
-    makeReadOnly(folder.path());
-    if (folderStillWritable()) {
-        GTEST_SKIP() << "this user can write to a read-only folder";
+    const enginetest::ReadOnlyPath readOnlyFile(folder.dbFile());
+    const enginetest::ReadOnlyPath readOnlyFolder(folder.path());
+    if (readOnlyFile.writable() || readOnlyFolder.writable()) {
+        GTEST_SKIP() << "cannot make the store read-only for this user";
     }
     const std::string before = readBytes(folder.dbFile());
     Database db(folder.str(), false);

@@ -5,6 +5,7 @@
 // store meets SQLite's real I/O results on its real code path.
 
 #include <cstddef>
+#include <ostream>
 
 namespace enginetest {
 
@@ -28,5 +29,10 @@ public:
 };
 
 const char* kindName(StorageFault::Kind kind);
+
+// Test output names the kind rather than its number.
+inline std::ostream& operator<<(std::ostream& out, StorageFault::Kind kind) {
+    return out << kindName(kind);
+}
 
 } // namespace enginetest

@@ -355,6 +355,10 @@ struct NeighbourCase {
     bool otherPaints;
 };
 
+std::ostream& operator<<(std::ostream& out, const NeighbourCase& c) {
+    return out << c.what;
+}
+
 class AmountNeighbourTest : public ::testing::TestWithParam<NeighbourCase> {};
 
 // A cell paints only where a stroke crosses its own cover and finds that cover on top; a
@@ -438,6 +442,10 @@ struct UncoverCase {
     const char* what;
     bool byFire2; // or by the controller's call
 };
+
+std::ostream& operator<<(std::ostream& out, const UncoverCase& c) {
+    return out << c.what;
+}
 
 class AmountUncoverTest : public ::testing::TestWithParam<UncoverCase> {};
 
@@ -559,6 +567,10 @@ struct RestoreCase {
     const char* what;
     bool beforeSetUp;
 };
+
+std::ostream& operator<<(std::ostream& out, const RestoreCase& c) {
+    return out << c.what;
+}
 
 class AmountRestoreTest : public ::testing::TestWithParam<RestoreCase> {};
 

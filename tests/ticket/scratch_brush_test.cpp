@@ -94,6 +94,10 @@ struct PercentageCase {
     int percentage;
 };
 
+std::ostream& operator<<(std::ostream& out, const PercentageCase& c) {
+    return out << c.drawn << " of " << c.total << " is " << c.percentage << "%";
+}
+
 class PercentageTest : public ::testing::TestWithParam<PercentageCase> {};
 
 TEST_P(PercentageTest, TruncatedWholeNumber) {

@@ -154,6 +154,10 @@ struct WinCase {
     const char* split; // the line under the total
 };
 
+std::ostream& operator<<(std::ostream& out, const WinCase& c) {
+    return out << c.scene << " main " << c.main << " bonus " << c.bonus;
+}
+
 class TicketWin : public ::testing::TestWithParam<WinCase> {};
 
 TEST_P(TicketWin, CreditsTheSumInOneHistoryRowAndWaitsOnTheWinPanel) {
@@ -351,6 +355,10 @@ struct RefusedWin {
     int total;
     const char* refused; // the write the store refuses
 };
+
+std::ostream& operator<<(std::ostream& out, const RefusedWin& c) {
+    return out << c.scene << " refusing " << c.refused;
+}
 
 class TicketWinRefused : public ::testing::TestWithParam<RefusedWin> {};
 

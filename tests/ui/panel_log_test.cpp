@@ -346,6 +346,10 @@ struct BrokenStore {
     const char* sqliteSays;
 };
 
+std::ostream& operator<<(std::ostream& out, const BrokenStore& c) {
+    return out << c.name;
+}
+
 class PanelLogBrokenStoreTest : public PanelLogTest,
                                 public ::testing::WithParamInterface<BrokenStore> {};
 

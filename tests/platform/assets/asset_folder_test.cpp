@@ -32,6 +32,10 @@ struct LookupCase {
     std::string expected;               // "" when none is found
 };
 
+std::ostream& operator<<(std::ostream& out, const LookupCase& c) {
+    return out << c.name;
+}
+
 class AssetFolderLookupTest : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(AssetFolderLookupTest, TakesTheFirstFolderHoldingTheGamesScenes) {
