@@ -209,6 +209,10 @@ struct StrokeShareCase {
     std::vector<engine::Vec2> path; // world points from the cell's centre
 };
 
+std::ostream& operator<<(std::ostream& out, const StrokeShareCase& c) {
+    return out << c.what;
+}
+
 class AmountStrokeShareTest : public ::testing::TestWithParam<StrokeShareCase> {};
 
 // Whatever the stroke, the percentage is the cleared share of the cover, each pixel once.

@@ -258,6 +258,10 @@ struct RevealCase {
     const char* what;
 };
 
+std::ostream& operator<<(std::ostream& out, const RevealCase& c) {
+    return out << c.scene << " " << c.what;
+}
+
 class TicketReveal : public ::testing::TestWithParam<RevealCase> {};
 
 engine::SceneObject* coverOfCell(engine::SceneObject& cell) {
