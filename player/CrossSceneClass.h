@@ -17,11 +17,14 @@ public:
     inline static bool alreadyBeenHomeScreen = false;
     // Screen width in pixels, recorded by the home scene; toasts size their band from it.
     inline static std::int32_t screenWidtch = 0;
+    // A ticket scene left its unsettled ticket for later (HOME); the home screen says so once.
+    inline static bool ticketKeptForLater = false;
 
     // Back to the values at process start, so tests do not leak into each other.
     static void reset() {
         settings.reset();
         alreadyBeenHomeScreen = false;
         screenWidtch = 0;
+        ticketKeptForLater = false;
     }
 };

@@ -5,6 +5,7 @@
 #include "player/BoundStatement.h"
 #include "player/SqliteConnection.h"
 #include "player/StoreError.h"
+#include "player/TicketInPlayStore.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
@@ -68,6 +69,9 @@ void Database::InitializeDB() {
         const int logCount = connection.exec(logTable);
         engine::killpoint::afterStoreWrite("create table " + TABLE_LOG);
         engine::Log::info("Create schema : " + std::to_string(logCount));
+
+        // The ticket in play has a table of its own; a store from before it gains it here.
+        TicketInPlayStore::createTable(connection);
     });
 }
 

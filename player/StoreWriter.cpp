@@ -3,6 +3,8 @@
 #include "player/BoundStatement.h"
 #include "player/SqliteConnection.h"
 
+#include <SQLiteCpp/Database.h>
+
 StoreWriter::StoreWriter(SQLite::Database& connection, std::string filePath)
     : connection_(connection), filePath_(std::move(filePath)) {}
 
@@ -19,4 +21,8 @@ void StoreWriter::updateSingleRecord(const std::string& table, const std::string
                                      const std::string& value, const ColumnValues& where) {
     const store::BoundStatement statement = store::updateStatement(table, key, value, where);
     store::translatingErrors(filePath_, [&] { store::run(connection_, statement); });
+}
+
+std::int64_t StoreWriter::lastInsertRowId() const {
+    return connection_.getLastInsertRowid();
 }

@@ -5,6 +5,7 @@
 
 #include "player/ColumnValues.h"
 
+#include <cstdint>
 #include <string>
 
 namespace SQLite {
@@ -23,9 +24,12 @@ public:
                             const std::string& value, const ColumnValues& where = {});
     // Whether the table holds a row, as this transaction sees it.
     bool hasRows(const std::string& table);
+    // The row id of the last row this transaction inserted (a history row's id).
+    std::int64_t lastInsertRowId() const;
 
 private:
     friend class Database;
+    friend class TicketInPlayStore;
     StoreWriter(SQLite::Database& connection, std::string filePath);
 
     SQLite::Database& connection_;

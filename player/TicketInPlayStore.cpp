@@ -1,0 +1,224 @@
+#include "player/TicketInPlayStore.h"
+
+#include "platform/core/Log.h"
+#include "player/SqliteConnection.h"
+#include "player/TicketInPlayCodec.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace {
+
+using T = TicketInPlayStore;
+
+// The columns every read takes, in this order.
+const std::string SELECT_TICKET =
+    "select " + T::TICKET_ID + "," + T::TICKET_KIND + "," + T::TICKET_PRICE + "," +
+    T::TICKET_LOG_ID + "," + T::TICKET_AMOUNT_WON + "," + T::TICKET_CELLS + "," +
+    T::TICKET_AMOUNT_WON_BONUS + "," + T::TICKET_BONUS_CELL + "," + T::TICKET_UNCOVERED + "," +
+    T::TICKET_SETTLED + "," + T::TICKET_WIN_LOG_ID + " from " + T::TABLE_TICKET;
+
+template <typename Int> std::optional<Int> optionalInt(const SQLite::Column& column) {
+    if (column.isNull()) {
+        return std::nullopt;
+    }
+    return static_cast<Int>(column.getInt64());
+}
+
+TicketInPlay ticketFrom(SQLite::Statement& row) {
+    TicketInPlay ticket;
+    ticket.id = row.getColumn(0).getInt64();
+    ticket.kind = row.getColumn(1).getString();
+    ticket.price = row.getColumn(2).getInt();
+    ticket.purchaseLogId = row.getColumn(3).getInt64();
+    ticket.amountWon = optionalInt<std::int32_t>(row.getColumn(4));
+    if (!row.getColumn(5).isNull()) {
+        ticket.cells = store::cellsFromJson(row.getColumn(5).getString());
+    }
+    ticket.amountWonBonus = optionalInt<std::int32_t>(row.getColumn(6));
+    if (!row.getColumn(7).isNull()) {
+        ticket.bonusCell = store::cellFromJson(row.getColumn(7).getString());
+    }
+    const SQLite::Column uncovered = row.getColumn(8);
+    if (!uncovered.isNull()) {
+        const auto* bytes = static_cast<const std::uint8_t*>(uncovered.getBlob());
+        ticket.uncovered =
+            store::statesFromBlob({bytes, static_cast<std::size_t>(uncovered.getBytes())});
+    }
+    ticket.settled = row.getColumn(9).getInt() != 0;
+    ticket.winLogId = optionalInt<std::int64_t>(row.getColumn(10));
+    return ticket;
+}
+
+std::optional<TicketInPlay> readOne(const std::string& file, const std::string& condition,
+                                    const std::optional<std::int64_t>& id) {
+    return store::translatingErrors(file, [&]() -> std::optional<TicketInPlay> {
+        SQLite::Database connection = store::openConnection(file);
+        SQLite::Statement query(connection, SELECT_TICKET + condition);
+        if (id) {
+            query.bind(1, static_cast<std::int64_t>(*id));
+        }
+        if (!query.executeStep()) {
+            return std::nullopt;
+        }
+        return ticketFrom(query);
+    });
+}
+
+// Runs one write on its own connection; returns the count of rows it changed.
+template <typename Bind> int writeOnce(const std::string& file, const std::string& sql, Bind bind) {
+    return store::translatingErrors(file, [&] {
+        SQLite::Database connection = store::openConnection(file);
+        SQLite::Statement command(connection, sql);
+        bind(command);
+        return command.exec();
+    });
+}
+
+const std::string IN_PLAY = " and " + T::TICKET_SETTLED + " = 0";
+
+} // namespace
+
+TicketInPlayStore::TicketInPlayStore(const Database& db)
+    : file_(store::filePathOf(db.getDbPath())) {}
+
+int TicketInPlayStore::createTable(SQLite::Database& connection) {
+    const int count = connection.exec(
+        "create table if not exists '" + TABLE_TICKET + "' (" + TICKET_ID +
+        " INTEGER PRIMARY KEY AUTOINCREMENT, " + TICKET_KIND + " TEXT NOT NULL," + TICKET_PRICE +
+        " INTEGER NOT NULL," + TICKET_LOG_ID + " INTEGER NOT NULL," + TICKET_AMOUNT_WON +
+        " INTEGER," + TICKET_CELLS + " TEXT," + TICKET_AMOUNT_WON_BONUS + " INTEGER," +
+        TICKET_BONUS_CELL + " TEXT," + TICKET_UNCOVERED + " BLOB," + TICKET_SETTLED +
+        " INTEGER NOT NULL DEFAULT 0," + TICKET_WIN_LOG_ID + " INTEGER);");
+    // The store itself holds to "at most one ticket in play".
+    connection.exec("create unique index if not exists 'ticket_in_play' on '" + TABLE_TICKET +
+                    "' (" + TICKET_SETTLED + ") where " + TICKET_SETTLED + " = 0;");
+    return count;
+}
+
+std::optional<TicketInPlay> TicketInPlayStore::inPlay() const {
+    return readOne(file_, " where " + TICKET_SETTLED + " = 0 order by " + TICKET_ID + " limit 1",
+                   std::nullopt);
+}
+
+std::optional<std::string> TicketInPlayStore::kindInPlay() const {
+    return store::translatingErrors(file_, [&]() -> std::optional<std::string> {
+        SQLite::Database connection = store::openConnection(file_);
+        SQLite::Statement query(connection, "select " + TICKET_KIND + " from " + TABLE_TICKET +
+                                                " where " + TICKET_SETTLED + " = 0 limit 1");
+        if (!query.executeStep()) {
+            return std::nullopt;
+        }
+        return query.getColumn(0).getString();
+    });
+}
+
+std::optional<TicketInPlay> TicketInPlayStore::find(std::int64_t ticket) const {
+    return readOne(file_, " where " + TICKET_ID + " = ?", ticket);
+}
+
+void TicketInPlayStore::keepMainDraw(std::int64_t ticket, std::int32_t amountWon,
+                                     const std::vector<KeptCell>& cells) {
+    const std::string json = store::cellsToJson(cells);
+    const int changed = writeOnce(file_,
+                                  "update " + TABLE_TICKET + " set " + TICKET_AMOUNT_WON +
+                                      " = ?, " + TICKET_CELLS + " = ? where " + TICKET_ID + " = ?" +
+                                      IN_PLAY + " and " + TICKET_AMOUNT_WON + " is null",
+                                  [&](SQLite::Statement& s) {
+                                      s.bind(1, amountWon);
+                                      s.bind(2, json);
+                                      s.bind(3, static_cast<std::int64_t>(ticket));
+                                  });
+    if (changed != 1) {
+        throw std::logic_error("ticket " + std::to_string(ticket) +
+                               " is not in play or its draw is already kept");
+    }
+}
+
+void TicketInPlayStore::keepBonusDraw(std::int64_t ticket, std::int32_t amountWonBonus,
+                                      const KeptCell& cell) {
+    const std::string json = store::cellToJson(cell);
+    const int changed = writeOnce(file_,
+                                  "update " + TABLE_TICKET + " set " + TICKET_AMOUNT_WON_BONUS +
+                                      " = ?, " + TICKET_BONUS_CELL + " = ? where " + TICKET_ID +
+                                      " = ?" + IN_PLAY + " and " + TICKET_AMOUNT_WON +
+                                      " is not null and " + TICKET_AMOUNT_WON_BONUS + " is null",
+                                  [&](SQLite::Statement& s) {
+                                      s.bind(1, amountWonBonus);
+                                      s.bind(2, json);
+                                      s.bind(3, static_cast<std::int64_t>(ticket));
+                                  });
+    if (changed != 1) {
+        throw std::logic_error("ticket " + std::to_string(ticket) +
+                               " is not in play, not drawn yet or its bonus is already kept");
+    }
+}
+
+bool TicketInPlayStore::saveUncoveredState(std::int64_t ticket,
+                                           const std::vector<KeptCellState>& states) {
+    const std::vector<std::uint8_t> blob = store::statesToBlob(states);
+    const int changed = writeOnce(file_,
+                                  "update " + TABLE_TICKET + " set " + TICKET_UNCOVERED +
+                                      " = ? where " + TICKET_ID + " = ?" + IN_PLAY,
+                                  [&](SQLite::Statement& s) {
+                                      s.bind(1, blob.data(), static_cast<int>(blob.size()));
+                                      s.bind(2, static_cast<std::int64_t>(ticket));
+                                  });
+    return changed == 1;
+}
+
+void TicketInPlayStore::closeLoss(std::int64_t ticket) {
+    store::translatingErrors(file_, [&] {
+        SQLite::Database connection = store::openConnection(file_);
+        StoreWriter writer(connection, file_);
+        close(writer, ticket, std::nullopt);
+    });
+}
+
+std::int64_t TicketInPlayStore::open(StoreWriter& writer, const std::string& kind,
+                                     std::int32_t price, std::int64_t purchaseLogId) {
+    return store::translatingErrors(writer.filePath_, [&] {
+        SQLite::Statement inPlay(writer.connection_, "select count(*) from " + TABLE_TICKET +
+                                                         " where " + TICKET_SETTLED + " = 0");
+        inPlay.executeStep();
+        if (inPlay.getColumn(0).getInt() != 0) {
+            throw StoreError("player store \"" + writer.filePath_ +
+                                 "\": a ticket is already in play; it is resumed, not sold again",
+                             -1);
+        }
+        SQLite::Statement insert(writer.connection_, "insert into " + TABLE_TICKET + " (" +
+                                                         TICKET_KIND + "," + TICKET_PRICE + "," +
+                                                         TICKET_LOG_ID + ") values (?,?,?)");
+        insert.bind(1, kind);
+        insert.bind(2, price);
+        insert.bind(3, static_cast<std::int64_t>(purchaseLogId));
+        insert.exec();
+        return static_cast<std::int64_t>(writer.connection_.getLastInsertRowid());
+    });
+}
+
+void TicketInPlayStore::close(StoreWriter& writer, std::int64_t ticket,
+                              std::optional<std::int64_t> winLogId) {
+    const int changed = store::translatingErrors(writer.filePath_, [&] {
+        SQLite::Statement update(writer.connection_,
+                                 "update " + TABLE_TICKET + " set " + TICKET_SETTLED + " = 1, " +
+                                     TICKET_WIN_LOG_ID + " = ? where " + TICKET_ID + " = ?" +
+                                     IN_PLAY + " and " + TICKET_AMOUNT_WON + " is not null");
+        if (winLogId) {
+            update.bind(1, static_cast<std::int64_t>(*winLogId));
+        } else {
+            update.bind(1);
+        }
+        update.bind(2, static_cast<std::int64_t>(ticket));
+        return update.exec();
+    });
+    if (changed != 1) {
+        // Settling twice would pay twice: the whole posting goes back.
+        throw std::logic_error("ticket " + std::to_string(ticket) +
+                               " is not in play or not drawn; it cannot be settled");
+    }
+}

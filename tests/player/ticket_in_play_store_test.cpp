@@ -1,0 +1,226 @@
+#include "player/TicketInPlayStore.h"
+
+#include "StoreQueries.h"
+#include "TempFolder.h"
+#include "platform/core/Log.h"
+#include "player/StoreError.h"
+#include "player/TicketPurchase.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string BOUGHT = "You bought new Scratch Game - Million Game";
+
+class TicketInPlayStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setSdlOutput(false);
+        db.insertRecord(Database::TABLE_SETTINGS,
+                        {{Database::SETTINGS_USER, "Ann"},
+                         {Database::SETTINGS_LAST_LOGIN_DATE, "2026/12/23"},
+                         {Database::SETTINGS_TOTAL_AMOUNT, "100"}});
+    }
+    std::int64_t buy() { return postTicketBought(db, 75, 25, BOUGHT, "million", DATE, TIME); }
+    long long number(const std::string& sql) { return inspect::number(folder.dbFile(), sql); }
+    // What a settlement's win posting does: the row, the balance, the ticket closed.
+    void postWin(std::int64_t ticket, int points, int balance) {
+        db.atomically([&](Database::Writer& w) {
+            w.insertRecord(Database::TABLE_LOG,
+                           Database::historyRow(DATE, TIME, points, 0, "You won QX points"));
+            const std::int64_t row = w.lastInsertRowId();
+            w.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
+                                 std::to_string(balance));
+            TicketInPlayStore::close(w, ticket, row);
+        });
+    }
+
+    static constexpr const char* DATE = "2026/12/23";
+    static constexpr const char* TIME = "10:00:00";
+    const std::vector<KeptCell> cells = {
+        {"Amount125",
+         1,
+         25,
+         "Sprites/MillionLottery/number25",
+         "Sprites/MillionLottery/cover (1)",
+         {-1.5f, 2.0f, 0.0f}},
+        {"Amount2500",
+         2,
+         500,
+         "Sprites/MillionLottery/number500",
+         "Sprites/MillionLottery/cover (2)",
+         {0.0f, 2.0f, 0.0f}},
+    };
+    const KeptCell bonus = {"AmountBonus",
+                            999,
+                            50,
+                            "Sprites/MillionLottery/number50",
+                            "Sprites/MillionLottery/coverBonus",
+                            {0.0f, -3.0f, 0.0f}};
+
+    TempFolder folder;
+    Database db{folder.str(), true};
+    TicketInPlayStore tickets{db};
+};
+
+TEST_F(TicketInPlayStoreTest, PurchaseOpensTheTicketWithItsPostingInOneTransaction) {
+    EXPECT_EQ(tickets.inPlay(), std::nullopt);
+
+    const std::int64_t id = buy();
+
+    const auto ticket = tickets.inPlay();
+    ASSERT_TRUE(ticket.has_value());
+    EXPECT_EQ(ticket->id, id);
+    EXPECT_EQ(ticket->kind, "million");
+    EXPECT_EQ(ticket->price, 25);
+    EXPECT_EQ(ticket->purchaseLogId, number("select id from log where info = '" + BOUGHT + "'"));
+    EXPECT_FALSE(ticket->mainDecided());
+    EXPECT_FALSE(ticket->bonusDecided());
+    EXPECT_TRUE(ticket->cells.empty());
+    EXPECT_FALSE(ticket->settled);
+    EXPECT_EQ(number("select totalamount from settings"), 75);
+}
+
+TEST_F(TicketInPlayStoreTest, ASecondPurchaseWhileOneIsInPlayChangesNothing) {
+    buy();
+    EXPECT_THROW(postTicketBought(db, 50, 25, BOUGHT, "million", DATE, TIME), StoreError);
+    EXPECT_EQ(number("select totalamount from settings"), 75);
+    EXPECT_EQ(number("select count(*) from log"), 1);
+    EXPECT_EQ(number("select count(*) from ticket"), 1);
+    // The store itself refuses a second ticket in play, whoever writes.
+    EXPECT_THROW(inspect::exec(folder.dbFile(),
+                               "insert into ticket (kind, price, logid) values ('million', 25, 1)"),
+                 SQLite::Exception);
+}
+
+TEST_F(TicketInPlayStoreTest, PurchaseFailingAtTheTicketLeavesNoPayment) {
+    inspect::exec(folder.dbFile(), "create trigger refuse before insert on ticket "
+                                   "begin select raise(abort, 'disk full'); end;");
+    EXPECT_THROW(buy(), StoreError);
+    EXPECT_EQ(number("select totalamount from settings"), 100);
+    EXPECT_EQ(number("select count(*) from log"), 0);
+}
+
+TEST_F(TicketInPlayStoreTest, TheDrawIsKeptOnceAndNeverDrawnAgain) {
+    const std::int64_t id = buy();
+    // No bonus before the main draw.
+    EXPECT_THROW(tickets.keepBonusDraw(id, 50, bonus), std::logic_error);
+
+    tickets.keepMainDraw(id, 500, cells);
+    EXPECT_THROW(tickets.keepMainDraw(id, 25, {cells[0]}), std::logic_error);
+    tickets.keepBonusDraw(id, 50, bonus);
+    EXPECT_THROW(tickets.keepBonusDraw(id, 0, bonus), std::logic_error);
+
+    const auto ticket = tickets.inPlay();
+    ASSERT_TRUE(ticket.has_value());
+    EXPECT_EQ(ticket->amountWon, 500);
+    EXPECT_EQ(ticket->cells, cells);
+    EXPECT_EQ(ticket->amountWonBonus, 50);
+    EXPECT_EQ(ticket->bonusCell, bonus);
+    EXPECT_THROW(tickets.keepMainDraw(id + 1, 25, cells), std::logic_error);
+}
+
+TEST_F(TicketInPlayStoreTest, ScratchStateIsReplacedWhileInPlayAndLeftAloneOnceSettled) {
+    const std::int64_t id = buy();
+    tickets.keepMainDraw(id, 0, cells);
+    const std::vector<KeptCellState> first = {{"Amount125", false, {0x01, 0x00}}};
+    const std::vector<KeptCellState> second = {{"Amount125", false, {0x03, 0x80}},
+                                               {"Amount2500", true, {0xFF, 0xFF}}};
+
+    EXPECT_TRUE(tickets.saveUncoveredState(id, first));
+    EXPECT_EQ(tickets.inPlay()->uncovered, first);
+    EXPECT_TRUE(tickets.saveUncoveredState(id, second));
+    EXPECT_EQ(tickets.inPlay()->uncovered, second);
+
+    tickets.closeLoss(id);
+    EXPECT_FALSE(tickets.saveUncoveredState(id, first));
+    EXPECT_EQ(tickets.find(id)->uncovered, second);
+}
+
+TEST_F(TicketInPlayStoreTest, SettlementClosesTheTicketWithTheWinAndPaysOnce) {
+    const std::int64_t id = buy();
+    tickets.keepMainDraw(id, 500, cells);
+
+    postWin(id, 500, 575);
+
+    EXPECT_EQ(tickets.inPlay(), std::nullopt);
+    const auto closed = tickets.find(id);
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_TRUE(closed->settled);
+    EXPECT_EQ(closed->winLogId, number("select max(id) from log"));
+    EXPECT_EQ(number("select totalamount from settings"), 575);
+
+    // A second settlement of the same ticket takes its whole posting back.
+    EXPECT_THROW(postWin(id, 500, 1075), std::logic_error);
+    EXPECT_EQ(number("select totalamount from settings"), 575);
+    EXPECT_EQ(number("select count(*) from log where amountp > 0"), 1);
+    // The next ticket can be bought.
+    EXPECT_NE(buy(), id);
+}
+
+TEST_F(TicketInPlayStoreTest, AnUndrawnTicketCannotBeSettled) {
+    const std::int64_t id = buy();
+    EXPECT_THROW(tickets.closeLoss(id), std::logic_error);
+    EXPECT_THROW(postWin(id, 25, 100), std::logic_error);
+    EXPECT_TRUE(tickets.inPlay().has_value());
+    EXPECT_EQ(number("select count(*) from log"), 1);
+}
+
+TEST_F(TicketInPlayStoreTest, LossClosesTheTicketWithoutAWinRow) {
+    const std::int64_t id = buy();
+    tickets.keepMainDraw(id, 0, cells);
+    tickets.closeLoss(id);
+    EXPECT_EQ(tickets.inPlay(), std::nullopt);
+    EXPECT_TRUE(tickets.find(id)->settled);
+    EXPECT_EQ(tickets.find(id)->winLogId, std::nullopt);
+    EXPECT_THROW(tickets.closeLoss(id), std::logic_error);
+}
+
+TEST_F(TicketInPlayStoreTest, UnreadableKeptLayoutIsAClearError) {
+    const std::int64_t id = buy();
+    inspect::exec(folder.dbFile(), "update ticket set amountwon = 25, cells = '[{\"name\":1}]'");
+    EXPECT_THROW(tickets.inPlay(), std::invalid_argument);
+    EXPECT_THROW(tickets.find(id), std::invalid_argument);
+}
+
+TEST(TicketTableTest, AStoreFromBeforeTheTicketTableOpensUnchangedAndGainsIt) {
+    engine::Log::setSdlOutput(false);
+    TempFolder folder;
+    // What an older build wrote: the two tables and their rows, nothing else.
+    {
+        SQLite::Database old(folder.dbFile().string(),
+                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        old.exec(" create table if not exists 'settings' (user TEXT,lastlogindate TEXT,totalamount "
+                 "INTEGER );");
+        old.exec("create table if not exists 'log' (id INTEGER PRIMARY KEY AUTOINCREMENT, datelog "
+                 "TEXT,timelog TEXT,amountp INTEGER,amountn INTEGER,info TEXT);");
+        old.exec(
+            "insert into settings values ('Ann', '2026/12/22', 475);"
+            "insert into log (datelog, timelog, amountp, amountn, info) values "
+            "('2026/12/22', '09:00:00', 500, 0, 'First Time bonus'),"
+            "('2026/12/22', '09:01:00', 0, 25, 'You bought new Scratch Game - Million Game');");
+    }
+    const auto schemaOf = [&](const char* table) {
+        return inspect::strings(folder.dbFile(),
+                                std::string("select sql from sqlite_master where name = '") +
+                                    table + "'");
+    };
+    const auto before = std::make_pair(schemaOf("settings"), schemaOf("log"));
+
+    Database db(folder.str(), true);
+
+    EXPECT_EQ(std::make_pair(schemaOf("settings"), schemaOf("log")), before);
+    EXPECT_EQ(db.getSettings().amount, 475);
+    EXPECT_EQ(db.GetAllLog().size(), 2u);
+    EXPECT_EQ(TicketInPlayStore(db).inPlay(), std::nullopt);
+    EXPECT_EQ(inspect::strings(folder.dbFile(), "select name from pragma_table_info('ticket')"),
+              (std::vector<std::string>{"id", "kind", "price", "logid", "amountwon", "cells",
+                                        "amountwonbonus", "bonuscell", "uncovered", "settled",
+                                        "winlogid"}));
+}
+
+} // namespace
