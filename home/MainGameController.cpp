@@ -37,6 +37,7 @@ MainGameController::MainGameController() {
     registerHandler("Exit", [this] { Exit(); });
     registerHandler("PlayMillionLottery", [this] { PlayMillionLottery(); });
     registerHandler("PlayHalfMillionLottery", [this] { PlayHalfMillionLottery(); });
+    registerHandler("ResumeTicket", [this] { ResumeTicket(); });
     registerHandler("seeRelevantAds", [this] { seeRelevantAds(); });
     registerHandler("seeNPAads", [this] { seeNPAads(); });
     registerHandler("FBLogin", [this] { FBLogin(); });
@@ -126,6 +127,12 @@ void MainGameController::start() {
         CrossSceneClass::alreadyBeenHomeScreen = true;
     }
     updateGui();
+    updateResumeButton();
+    if (CrossSceneClass::ticketKeptForLater) {
+        CrossSceneClass::ticketKeptForLater = false;
+        Toast(scene(), "Your ticket is kept for later. Tap RESUME TICKET to finish it.",
+              Toast::DURATION_SHORT);
+    }
 }
 
 bool MainGameController::CheckIfFirstTime() {

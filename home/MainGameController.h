@@ -45,6 +45,9 @@ public:
     // Bound to the two buy buttons: takes the price, records the purchase and opens the ticket.
     void PlayMillionLottery();
     void PlayHalfMillionLottery();
+    // Bound to "ButtonResume", shown while a ticket bought earlier is not yet settled: opens that
+    // ticket again. The buy buttons do the same while one is in play, rather than sell another.
+    void ResumeTicket();
 
     // Bound to the consent panel's two buttons: personalised or non-personalised advertising.
     void seeRelevantAds();
@@ -88,6 +91,11 @@ private:
     }
 
     void buyTicket(const TicketOffer& offer);
+    // Opens the ticket in play, if there is one; returns whether it did.
+    bool resumeTicketInPlay();
+    // Shows "ButtonResume" exactly while a ticket is in play.
+    void updateResumeButton();
+    void openTicketScene(const std::string& sceneName);
 
     // First step of the first frame: the banner once the player has chosen, else the panel.
     void consentStep();

@@ -1,10 +1,17 @@
 #include "player/TicketPosting.h"
 
-void postTicketBought(Database& db, std::int32_t newBalance, std::int32_t price,
-                      const std::string& info, const std::string& date, const std::string& time) {
+#include "player/TicketInPlayStore.h"
+
+std::int64_t postTicketBought(Database& db, std::int32_t newBalance, std::int32_t price,
+                              const std::string& info, const std::string& kind,
+                              const std::string& date, const std::string& time) {
+    std::int64_t ticket = 0;
     db.atomically([&](Database::Writer& w) {
         w.insertRecord(Database::TABLE_LOG, Database::historyRow(date, time, 0, price, info));
+        const std::int64_t purchaseRow = w.lastInsertRowId();
         w.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
                              std::to_string(newBalance));
+        ticket = TicketInPlayStore::open(w, kind, price, purchaseRow);
     });
+    return ticket;
 }

@@ -1,12 +1,16 @@
 #pragma once
 // The posting of a ticket bought: shared by every place that sells one (the home screen's buy
 // buttons, PLAY AGAIN on a ticket), so a ticket is paid for the same way wherever it is sold.
+// The ticket in play is born in the same transaction (see TicketInPlayStore).
 
 #include "player/Database.h"
 
 #include <cstdint>
 #include <string>
 
-// The purchase row (price taken), then the new balance, in one transaction.
-void postTicketBought(Database& db, std::int32_t newBalance, std::int32_t price,
-                      const std::string& info, const std::string& date, const std::string& time);
+// The purchase row (price taken), then the new balance, then the ticket in play of `kind` (its
+// key, "million" or "halfmillion"), in one transaction. Returns the new ticket's id. Throws
+// (StoreError also when a ticket is already in play) and leaves the store as it was.
+std::int64_t postTicketBought(Database& db, std::int32_t newBalance, std::int32_t price,
+                              const std::string& info, const std::string& kind,
+                              const std::string& date, const std::string& time);

@@ -37,8 +37,12 @@ std::vector<std::string> resourcesOf(const TicketKind& kind) {
 } // namespace
 
 TicketOffer ticketOffer(const TicketKind& kind) {
-    TicketOffer offer{kind.price, " - HalfMillion Game", std::string(kind.sceneName),
-                      "You do not have enough points to play...", resourcesOf(kind)};
+    TicketOffer offer{kind.price,
+                      " - HalfMillion Game",
+                      std::string(kind.sceneName),
+                      "You do not have enough points to play...",
+                      resourcesOf(kind),
+                      std::string(kind.key)};
     if (kind.id == TicketKindId::Million) {
         offer.infoSuffix = " - Million Game";
         offer.refusal = "You do not have enough points to play ...";
@@ -79,7 +83,8 @@ bool sellTicket(engine::Engine& engine, engine::Scene& scene, Database& db,
     const std::string time = engine.device().now().timeOfDay();
     try {
         postTicketBought(db, balance, offer.price,
-                         Database::LOG_INFO_BOUGHT_SCRATCH + offer.infoSuffix, date, time);
+                         Database::LOG_INFO_BOUGHT_SCRATCH + offer.infoSuffix, offer.kind, date,
+                         time);
     } catch (const StoreError& error) {
         // The transaction rolled back: nothing was taken, and the screen is put back.
         engine::Log::error(std::string("The ticket purchase was not saved: ") + error.what());

@@ -31,6 +31,7 @@ struct TicketOffer {
     // What the ticket's code loads besides its scene file: templates ("Prefabs/...") and
     // pictures. All of it must load before the ticket is paid for.
     std::vector<std::string> resources;
+    std::string kind; // the kind's key, as the ticket in play records it
 };
 
 // The kind's offer at its catalogue price.

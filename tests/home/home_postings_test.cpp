@@ -30,7 +30,8 @@ protected:
             create trigger a1 after insert on settings begin insert into audit(what) values ('settings row'); end;
             create trigger a2 after update of totalamount on settings begin insert into audit(what) values ('balance'); end;
             create trigger a3 after update of lastlogindate on settings begin insert into audit(what) values ('last login'); end;
-            create trigger a4 after insert on log begin insert into audit(what) values ('history row'); end;)");
+            create trigger a4 after insert on log begin insert into audit(what) values ('history row'); end;
+            create trigger a5 after insert on ticket begin insert into audit(what) values ('ticket in play'); end;)");
     }
     std::vector<std::string> audit() {
         return inspect::strings(folder.dbFile(), "select what from audit order by seq");
@@ -63,10 +64,10 @@ TEST_F(HomePostingsTest, EachPostingWritesInItsOwnOrder) {
          {"2026/12/23|10:00:02|250|0|Daily bonus"}},
         {"ticket bought",
          [](Database& d) {
-             postTicketBought(d, 75, 25, "You bought new Scratch Game - Million Game", "2026/12/23",
-                              "10:00:03");
+             postTicketBought(d, 75, 25, "You bought new Scratch Game - Million Game", "million",
+                              "2026/12/23", "10:00:03");
          },
-         {"history row", "balance"},
+         {"history row", "balance", "ticket in play"},
          {"2026/12/23|10:00:03|0|25|You bought new Scratch Game - Million Game"}},
         {"reward",
          [](Database& d) {
@@ -109,7 +110,9 @@ TEST_F(HomePostingsTest, RefusedLastWriteTakesTheEarlierOnesWithIt) {
         {"daily reward", "insert on log",
          [](Database& d) { postDailyReward(d, 350, "2026/12/23", "10:00:00"); }},
         {"ticket bought", "update on settings",
-         [](Database& d) { postTicketBought(d, 75, 25, "x", "2026/12/23", "10:00:00"); }},
+         [](Database& d) {
+             postTicketBought(d, 75, 25, "x", "million", "2026/12/23", "10:00:00");
+         }},
         {"reward", "insert on log",
          [](Database& d) { postReward(d, 125, 25, "x", "2026/12/23", "10:00:00"); }},
     };

@@ -1,6 +1,7 @@
 #include "HomeFixture.h"
 
 #include "home/StoreFailure.h"
+#include "player/TicketInPlayStore.h"
 #include "ui/Toast.h"
 
 namespace {
@@ -189,6 +190,88 @@ TEST_F(PurchaseTest, TicketThatCannotOpenIsNotCharged) {
     EXPECT_TRUE(history().empty());
     EXPECT_EQ(ads->count(AdvertisingCallKind::HideBanner), 0u);
     EXPECT_TRUE(log.contains("\"MillionLottery\" is not in the build list"));
+}
+
+TEST_F(PurchaseTest, PurchaseBringsTheTicketInPlayToLife) {
+    seedPlayer("Ann", "2026/12/23", 100);
+    startHome();
+    EXPECT_FALSE(object("Canvas/ButtonResume").activeSelf());
+
+    tap(HALF_MILLION_BUTTON);
+
+    EXPECT_EQ(rows("select kind || '|' || price || '|' || settled || '|' || "
+                   "(logid = (select max(id) from log)) from ticket"),
+              (std::vector<std::string>{"halfmillion|30|0|1"}));
+}
+
+TEST_F(PurchaseTest, WhileATicketIsInPlayTheHomeScreenResumesItInsteadOfSellingAnother) {
+    struct Case {
+        std::string button;
+    };
+    const Case cases[] = {{"Canvas/ButtonResume"}, {MILLION_BUTTON}, {HALF_MILLION_BUTTON}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        std::filesystem::remove(dbFile());
+        CrossSceneClass::reset();
+        CrossSceneClass::alreadyBeenHomeScreen = true;
+        seedPlayer("Ann", "2026/12/23", 100);
+        startHome();
+        tap(MILLION_BUTTON);
+        ASSERT_EQ(scene().name(), "MillionLottery");
+        startHome();
+        EXPECT_TRUE(object("Canvas/ButtonResume").activeSelf());
+        EXPECT_EQ(text("Canvas/ButtonResume/Text").text, "RESUME TICKET");
+
+        tap(c.button);
+
+        EXPECT_EQ(scene().name(), "MillionLottery");
+        EXPECT_EQ(number("select count(*) from log"), 1);
+        EXPECT_EQ(number("select count(*) from ticket"), 1);
+        EXPECT_EQ(number("select totalamount from settings"), 75);
+        ASSERT_NE(CrossSceneClass::settings, nullptr);
+        EXPECT_EQ(CrossSceneClass::settings->amount, 75);
+    }
+}
+
+TEST_F(PurchaseTest, AResumableTicketIsReachedEvenWithAnEmptyBalance) {
+    seedPlayer("Ann", "2026/12/23", 25);
+    CrossSceneClass::alreadyBeenHomeScreen = true;
+    startHome();
+    tap(MILLION_BUTTON);
+    startHome();
+    tap(MILLION_BUTTON);
+    EXPECT_EQ(scene().name(), "MillionLottery");
+    EXPECT_EQ(number("select count(*) from log"), 1);
+}
+
+TEST_F(PurchaseTest, ATicketLeftForLaterIsToldOnceOnTheHomeScreen) {
+    seedPlayer("Ann", "2026/12/23", 100);
+    CrossSceneClass::alreadyBeenHomeScreen = true;
+    startHome();
+    tap(MILLION_BUTTON);
+    CrossSceneClass::ticketKeptForLater = true;
+
+    startHome();
+    EXPECT_EQ(toasts(), (std::vector<std::string>{
+                            "Your ticket is kept for later. Tap RESUME TICKET to finish it."}));
+    EXPECT_FALSE(CrossSceneClass::ticketKeptForLater);
+    runSeconds(Toast::DURATION_SHORT + 0.5f);
+    startHome();
+    EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(PurchaseTest, ASettledTicketIsNoLongerOffered) {
+    seedPlayer("Ann", "2026/12/23", 100);
+    CrossSceneClass::alreadyBeenHomeScreen = true;
+    startHome();
+    tap(MILLION_BUTTON);
+    inspect::exec(dbFile(), "update ticket set amountwon = 0, settled = 1");
+    startHome();
+    EXPECT_FALSE(object("Canvas/ButtonResume").activeSelf());
+    tap(MILLION_BUTTON);
+    EXPECT_EQ(scene().name(), "MillionLottery");
+    EXPECT_EQ(number("select count(*) from ticket"), 2);
+    EXPECT_EQ(number("select totalamount from settings"), 50);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "TempFolder.h"
 #include "platform/core/Log.h"
 #include "player/StoreError.h"
-#include "player/TicketPurchase.h"
+#include "player/TicketPosting.h"
 
 #include <gtest/gtest.h>
 
