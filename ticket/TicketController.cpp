@@ -21,6 +21,7 @@
 #include "player/StoreError.h"
 #include "player/StoreErrorReason.h"
 #include "ticket/Amount.h"
+#include "ticket/KeptLayout.h"
 #include "ticket/OutcomeDraw.h"
 #include "ticket/ScratchProgress.h"
 #include "ticket/TicketLayout.h"
@@ -89,20 +90,88 @@ void TicketController::awake() {
     percentageArray.assign(static_cast<std::size_t>(std::max(totalNumbers, 0)), 0);
     configureBonus();
     InitializeLottery(hasBonus, amountBonusMaximum);
+    checkIfFBisLoggedIn();
+    const std::optional<TicketInPlay> ticket = openTicketInPlay();
+    if (ticket && ticket->mainDecided()) {
+        resume(*ticket);
+        return;
+    }
+    // A new ticket, or one paid for and interrupted before its draw was decided.
     startRoutine(FindWinningLotteries(), "FindWinningLotteries");
     startRoutine(FindWinningAmount(), "FindWinningAmount");
     if (hasBonus) {
-        startRoutine(FindWinningLotteriesBonus(), "FindWinningLotteriesBonus");
-        startRoutine(FindWinningAmountBonus(), "FindWinningAmountBonus");
+        startBonusDraw();
     }
-    checkIfFBisLoggedIn();
+}
+
+void TicketController::startBonusDraw() {
+    startRoutine(FindWinningLotteriesBonus(), "FindWinningLotteriesBonus");
+    startRoutine(FindWinningAmountBonus(), "FindWinningAmountBonus");
 }
 
 void TicketController::start() {
     textPoints = scene().find("TextPoints") != nullptr ? scene().find("TextPoints")->ref()
                                                        : engine::ObjectRef();
     setText(textPoints.get(), std::to_string(startBalance()));
+    if (resumed) {
+        setButtonCheckInteractable(true);
+        return;
+    }
     showPanel();
+}
+
+std::optional<TicketInPlay> TicketController::openTicketInPlay() {
+    Database db(engine().device().persistentDataPath(), true);
+    TicketInPlayStore tickets(db);
+    std::optional<TicketInPlay> ticket = tickets.inPlay();
+    if (!ticket) {
+        return std::nullopt;
+    }
+    if (ticket->kind != kind_.key) {
+        engine::Log::warning("The ticket in play is a " + ticket->kind.substr(0, 40) +
+                             " ticket; this " + std::string(kind_.key) + " ticket is not kept");
+        return std::nullopt;
+    }
+    keptTicket = ticket->id;
+    ticketStore.emplace(tickets);
+    return ticket;
+}
+
+void TicketController::resume(const TicketInPlay& ticket) {
+    if (ticket.cells.size() != static_cast<std::size_t>(totalNumbers)) {
+        throw std::runtime_error("the kept ticket " + std::to_string(ticket.id) + " has " +
+                                 std::to_string(ticket.cells.size()) + " cells, not " +
+                                 std::to_string(totalNumbers));
+    }
+    resumed = true;
+    amountWon = *ticket.amountWon;
+    firstCoFinished = true;
+    createCells(cellPlans(ticket.cells));
+    secondCoFinished = true;
+    if (!hasBonus) {
+        setLoaderActive(false);
+    } else if (ticket.bonusDecided() && ticket.bonusCell) {
+        amountWonBonus = *ticket.amountWonBonus;
+        createCell(cellPlan(*ticket.bonusCell));
+        thirdCoFinished = true;
+        fourthCoFinished = true;
+        setLoaderActive(false);
+    } else {
+        // Interrupted between the two draws: the bonus is drawn now, the main draw stands.
+        startBonusDraw();
+    }
+}
+
+void TicketController::keepMainDraw(const std::vector<CellPlan>& plans) {
+    if (keptTicket) {
+        ticketStore->keepMainDraw(*keptTicket, amountWon, keptCells(plans));
+    }
+}
+
+void TicketController::keepBonusDraw(const CellPlan& plan) {
+    if (keptTicket) {
+        ticketStore->keepBonusDraw(*keptTicket, amountWonBonus, keptCell(plan));
+    }
 }
 
 std::int32_t TicketController::startBalance() {
@@ -170,7 +239,9 @@ engine::Routine TicketController::FindWinningAmountBonus() {
         lottery(), amountBonusMaximum, WinningLotteriesBonusList, engine::Random::source());
     amountWonBonus = result.amount;
     logWinningAmountBonus(amountWonBonus);
-    createCell(planBonusCell(kind_, lottery(), amountWonBonus));
+    const CellPlan bonusPlan = planBonusCell(kind_, lottery(), amountWonBonus);
+    keepBonusDraw(bonusPlan);
+    createCell(bonusPlan);
     fourthCoFinished = true;
     setLoaderActive(false);
 }
@@ -178,11 +249,17 @@ engine::Routine TicketController::FindWinningAmountBonus() {
 // ---- The layout ----
 
 void TicketController::showMainNumbersWin() {
-    createCells(planMainNumbersWin(kind_, lottery(), amountWon, engine::Random::source()));
+    const std::vector<CellPlan> plans =
+        planMainNumbersWin(kind_, lottery(), amountWon, engine::Random::source());
+    keepMainDraw(plans);
+    createCells(plans);
 }
 
 void TicketController::showMainNumbersNoWin() {
-    createCells(planMainNumbersNoWin(kind_, lottery(), engine::Random::source()));
+    const std::vector<CellPlan> plans =
+        planMainNumbersNoWin(kind_, lottery(), engine::Random::source());
+    keepMainDraw(plans);
+    createCells(plans);
 }
 
 void TicketController::createCells(const std::vector<CellPlan>& plans) {
@@ -395,6 +472,10 @@ void TicketController::CheckWin() {
         }
         return;
     }
+    if (keptTicket) {
+        ticketStore->closeLoss(*keptTicket);
+        ticketClosed = true;
+    }
     playRandom(audioClipsLost);
     if (engine::SceneObject* text = finishedText.get()) {
         setText(text, "You didn't win...");
@@ -411,14 +492,19 @@ std::optional<std::string> TicketController::postWin(int total, std::int32_t bal
     const std::string timeText = engine().device().now().timeOfDay();
     try {
         Database db(engine().device().persistentDataPath(), true);
-        // History row and balance land together or not at all.
+        // History row, balance and the ticket's close land together or not at all.
         db.atomically([&](Database::Writer& writer) {
             writer.insertRecord(Database::TABLE_LOG,
                                 Database::historyRow(dateText, timeText, total, 0,
                                                      Database::LOG_INFO_WON + wonInfoSuffix()));
+            const std::int64_t winRow = writer.lastInsertRowId();
             writer.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
                                       std::to_string(balance));
+            if (keptTicket) {
+                TicketInPlayStore::close(writer, *keptTicket, winRow);
+            }
         });
+        ticketClosed = keptTicket.has_value();
         return std::nullopt;
     } catch (const StoreError& error) {
         engine::Log::error("The win of " + std::to_string(total) +
@@ -522,6 +608,8 @@ void TicketController::shareToFB() {
 }
 
 void TicketController::goHome() {
+    // The ticket's scratches are saved as the scene ends; the home screen offers it again.
+    CrossSceneClass::ticketKeptForLater = keptTicket.has_value() && !ticketClosed;
     engine().scenes().loadScene(HOME_SCENE);
 }
 

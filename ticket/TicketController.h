@@ -6,10 +6,13 @@
 
 #include "platform/core/Script.h"
 #include "player/SettingsClass.h"
+#include "player/TicketInPlay.h"
+#include "player/TicketInPlayStore.h"
 #include "ticket/ScratchLottery.h"
 #include "ticket/TicketKind.h"
 #include "ticket/WinningLotteries.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +27,7 @@ public:
     void hidePanel();
     void closePanelWin();
     void shareToFB();
-    // Leaves the ticket for the home screen; the ticket was paid for at purchase.
+    // Leaves for the home screen. An unsettled ticket stays in play there, to be resumed.
     void goHome();
 
     // Configuration (set at construction).
@@ -44,6 +47,16 @@ public:
     bool secondCoFinished = false;
     bool thirdCoFinished = false;
     bool fourthCoFinished = false;
+
+    // The ticket in play that this scene plays (its id in the store), read at creation time.
+    // None when the scene was opened without a purchase (a test, --scene): it then plays as it
+    // always has and nothing of it is kept.
+    std::optional<std::int64_t> keptTicket;
+    // The kept ticket's main draw was decided before this scene opened: it opened straight on
+    // its cells, without the intro panel or the draw.
+    bool resumed = false;
+    // The kept ticket's settlement has landed in the store: it is no longer in play.
+    bool ticketClosed = false;
 
     // Scratch progress and settlement.
     std::vector<int> percentageArray;
@@ -71,7 +84,9 @@ public:
     // The kind's prize table (`millionLottery` or `halfMillionLottery`).
     virtual const ScratchLottery& lottery() const = 0;
 
+    // Creation time: a resumed ticket builds its kept cells at once; any other starts the draw.
     void awake() override;
+    // First frame: the balance; the intro panel for a new ticket, CHECK TICKET for a resumed one.
     void start() override;
     void update() override;
 
@@ -97,6 +112,13 @@ private:
 
     void showMainNumbersWin();
     void showMainNumbersNoWin();
+    // The ticket in play of this scene's kind, if any (creation time).
+    std::optional<TicketInPlay> openTicketInPlay();
+    void resume(const TicketInPlay& ticket);
+    void startBonusDraw();
+    // Each decided draw goes to the store in one write before any cell shows it.
+    void keepMainDraw(const std::vector<struct CellPlan>& plans);
+    void keepBonusDraw(const struct CellPlan& plan);
     void createCells(const std::vector<struct CellPlan>& plans);
     void createCell(const struct CellPlan& plan);
 
@@ -128,6 +150,7 @@ private:
     std::int32_t startBalance();
 
     const TicketKind& kind_;
+    std::optional<TicketInPlayStore> ticketStore; // set with keptTicket
     std::vector<engine::SceneObject*> amountPref; // refreshed every frame, never kept
     engine::ObjectRef textPoints;
 };

@@ -13,15 +13,42 @@
 #include "platform/services/ScriptedSocialNetwork.h"
 #include "player/CrossSceneClass.h"
 #include "player/Database.h"
+#include "player/TicketPurchase.h"
 #include "ticket/TicketController.h"
+#include "ticket/TicketKind.h"
 
 #include <memory>
 #include <string>
 
 class TicketSceneRun : public enginetest::EngineFixture {
 public:
+    // Opened on its own: no ticket in play, nothing of it kept.
     TicketSceneRun(const std::string& sceneName, std::uint64_t seed, std::int32_t balance,
                    bool loggedIn = false) {
+        prepare(balance, loggedIn);
+        engine::Random::seed(seed);
+        load(sceneName);
+    }
+    // Opened as after a purchase from `balance`: the ticket in play is born first.
+    struct Bought {};
+    TicketSceneRun(Bought, const std::string& sceneName, std::uint64_t seed, std::int32_t balance) {
+        prepare(balance, false);
+        const TicketKind& kind = sceneName == "MillionLottery" ? millionKind() : halfMillionKind();
+        Database db(dataFolder(), true);
+        const std::string suffix = kind.hasBonus ? " - Million Game" : " - HalfMillion Game";
+        ticketId = postTicketBought(db, balance - kind.price, kind.price,
+                                    Database::LOG_INFO_BOUGHT_SCRATCH + suffix,
+                                    std::string(kind.key), "2026/12/23", "10:00:00");
+        CrossSceneClass::settings->amount = balance - kind.price;
+        engine::Random::seed(seed);
+        load(sceneName);
+    }
+    ~TicketSceneRun() { CrossSceneClass::reset(); }
+
+    std::int64_t ticketId = 0;
+
+private:
+    void prepare(std::int32_t balance, bool loggedIn) {
         CrossSceneClass::reset();
         Database db(dataFolder(), true);
         db.insertRecord(Database::TABLE_SETTINGS,
@@ -40,11 +67,9 @@ public:
             a->poll();
         });
         engine().scenes().readBuildList();
-        engine::Random::seed(seed);
-        load(sceneName);
     }
-    ~TicketSceneRun() { CrossSceneClass::reset(); }
 
+public:
     TicketController& controller() { return *scene().findComponent<TicketController>(); }
     Database store() { return Database(dataFolder(), false); }
     std::string dataFolder() { return engine().device().persistentDataPath(); }
