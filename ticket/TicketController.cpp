@@ -114,6 +114,10 @@ void TicketController::start() {
                                                        : engine::ObjectRef();
     setText(textPoints.get(), std::to_string(startBalance()));
     if (resumed) {
+        // No intro panel, so no middle banner over the cells either.
+        if (engine::Advertising* ads = engine().advertising()) {
+            ads->hideBanner();
+        }
         setButtonCheckInteractable(true);
         return;
     }

@@ -69,6 +69,9 @@ AmountInk amountInk(const PngImage& shot, const RowBand& row) {
     return ink;
 }
 
+// The first Million ticket of a run with this seed wins nothing.
+constexpr std::uint64_t LOSING_MILLION_SEED = 1;
+
 TEST(HistoryPanel, ShowsTheBonusAndTwoPurchasesNewestFirstInTheirColours) {
     const HeadlessGame game;
     const auto shot = game.file("history.png");
@@ -78,18 +81,24 @@ TEST(HistoryPanel, ShowsTheBonusAndTwoPurchasesNewestFirstInTheirColours) {
                        "type Ann\n"
                        "tap ButtonConfirm\n"
                        "frames 5\n"
+                       // A lost Million ticket, then a Half-Million one left for later
+                       // (its toast gone before the panel opens).
                        "tap ButtonMillion\n"
                        "wait 1\n"
-                       "tap ButtonHome\n"
+                       "tap ButtonPlay\n"
+                       "wait 0.5\n"
+                       "scratch Amount*\n"
+                       "wait 5\n"
                        "frames 5\n"
                        "tap ButtonHalfMillion\n"
                        "wait 1\n"
                        "tap ButtonHome\n"
-                       "frames 5\n"
+                       "wait 3.5\n"
                        "tap ButtonHistory\n"
                        "wait 0.5\n"
                        "screenshot " +
-                       shot.string() + "\nquit\n"),
+                           shot.string() + "\nquit\n",
+                       {.seed = LOSING_MILLION_SEED, .scene = ""}),
               0)
         << game.output() << game.log();
     ASSERT_THAT(inspect::strings(game.dbFile(),

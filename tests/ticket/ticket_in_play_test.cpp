@@ -2,7 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/core/RectTransform.h"
 #include "player/StoreQueries.h"
 #include "player/TicketInPlayStore.h"
 #include "ticket/Amount.h"
