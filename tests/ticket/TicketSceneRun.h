@@ -13,7 +13,7 @@
 #include "platform/services/ScriptedSocialNetwork.h"
 #include "player/CrossSceneClass.h"
 #include "player/Database.h"
-#include "player/TicketPurchase.h"
+#include "player/TicketPosting.h"
 #include "ticket/TicketController.h"
 #include "ticket/TicketKind.h"
 
