@@ -1,6 +1,6 @@
 #include "player/TicketInPlayStore.h"
 
-#include "platform/core/Log.h"
+#include "platform/device/KillPoint.h"
 #include "player/SqliteConnection.h"
 #include "player/TicketInPlayCodec.h"
 
@@ -75,7 +75,9 @@ template <typename Bind> int writeOnce(const std::string& file, const std::strin
         SQLite::Database connection = store::openConnection(file);
         SQLite::Statement command(connection, sql);
         bind(command);
-        return command.exec();
+        const int changed = command.exec();
+        engine::killpoint::afterStoreWrite(sql);
+        return changed;
     });
 }
 
@@ -94,9 +96,11 @@ int TicketInPlayStore::createTable(SQLite::Database& connection) {
         " INTEGER," + TICKET_CELLS + " TEXT," + TICKET_AMOUNT_WON_BONUS + " INTEGER," +
         TICKET_BONUS_CELL + " TEXT," + TICKET_UNCOVERED + " BLOB," + TICKET_SETTLED +
         " INTEGER NOT NULL DEFAULT 0," + TICKET_WIN_LOG_ID + " INTEGER);");
+    engine::killpoint::afterStoreWrite("create table " + TABLE_TICKET);
     // The store itself holds to "at most one ticket in play".
     connection.exec("create unique index if not exists 'ticket_in_play' on '" + TABLE_TICKET +
                     "' (" + TICKET_SETTLED + ") where " + TICKET_SETTLED + " = 0;");
+    engine::killpoint::afterStoreWrite("create index ticket_in_play");
     return count;
 }
 
@@ -197,6 +201,7 @@ std::int64_t TicketInPlayStore::open(StoreWriter& writer, const std::string& kin
         insert.bind(2, price);
         insert.bind(3, static_cast<std::int64_t>(purchaseLogId));
         insert.exec();
+        engine::killpoint::afterStoreWrite("insert into " + TABLE_TICKET);
         return static_cast<std::int64_t>(writer.connection_.getLastInsertRowid());
     });
 }
@@ -214,7 +219,9 @@ void TicketInPlayStore::close(StoreWriter& writer, std::int64_t ticket,
             update.bind(1);
         }
         update.bind(2, static_cast<std::int64_t>(ticket));
-        return update.exec();
+        const int count = update.exec();
+        engine::killpoint::afterStoreWrite("update " + TABLE_TICKET + " set " + TICKET_SETTLED);
+        return count;
     });
     if (changed != 1) {
         // Settling twice would pay twice: the whole posting goes back.
