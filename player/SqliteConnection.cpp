@@ -16,6 +16,9 @@ std::string filePathOf(const std::string& connectionString) {
 
 SQLite::Database openConnection(const std::string& filePath) {
     SQLite::Database connection(filePath, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // A ticket's scratch state is written off the main thread: a connection that meets its lock
+    // waits the moment out instead of failing as busy.
+    connection.setBusyTimeout(BUSY_WAIT_MS);
     SQLite::Statement probe(connection, "select count(*) from sqlite_master");
     probe.executeStep();
     return connection;

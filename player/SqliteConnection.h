@@ -17,6 +17,9 @@ namespace store {
 // not an SQLite URI, so '?' or '#' in a folder name mean nothing special.
 std::string filePathOf(const std::string& connectionString);
 
+// How long a connection waits for another's lock before it fails as busy.
+inline constexpr int BUSY_WAIT_MS = 5000;
+
 // Opens read-write, creating a missing file, and reads the schema straight away: SQLite opens
 // lazily, and a file that is not a database should fail here, before anything is written.
 SQLite::Database openConnection(const std::string& filePath);

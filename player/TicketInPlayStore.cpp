@@ -70,13 +70,16 @@ std::optional<TicketInPlay> readOne(const std::string& file, const std::string& 
 }
 
 // Runs one write on its own connection; returns the count of rows it changed.
-template <typename Bind> int writeOnce(const std::string& file, const std::string& sql, Bind bind) {
+template <typename Bind>
+int writeOnce(const std::string& file, const std::string& sql, Bind bind, bool killPoint = true) {
     return store::translatingErrors(file, [&] {
         SQLite::Database connection = store::openConnection(file);
         SQLite::Statement command(connection, sql);
         bind(command);
         const int changed = command.exec();
-        engine::killpoint::afterStoreWrite(sql);
+        if (killPoint) {
+            engine::killpoint::afterStoreWrite(sql);
+        }
         return changed;
     });
 }
@@ -165,13 +168,15 @@ void TicketInPlayStore::keepBonusDraw(std::int64_t ticket, std::int32_t amountWo
 bool TicketInPlayStore::saveUncoveredState(std::int64_t ticket,
                                            const std::vector<KeptCellState>& states) {
     const std::vector<std::uint8_t> blob = store::statesToBlob(states);
-    const int changed = writeOnce(file_,
-                                  "update " + TABLE_TICKET + " set " + TICKET_UNCOVERED +
-                                      " = ? where " + TICKET_ID + " = ?" + IN_PLAY,
-                                  [&](SQLite::Statement& s) {
-                                      s.bind(1, blob.data(), static_cast<int>(blob.size()));
-                                      s.bind(2, static_cast<std::int64_t>(ticket));
-                                  });
+    const int changed = writeOnce(
+        file_,
+        "update " + TABLE_TICKET + " set " + TICKET_UNCOVERED + " = ? where " + TICKET_ID + " = ?" +
+            IN_PLAY,
+        [&](SQLite::Statement& s) {
+            s.bind(1, blob.data(), static_cast<int>(blob.size()));
+            s.bind(2, static_cast<std::int64_t>(ticket));
+        },
+        false);
     return changed == 1;
 }
 

@@ -12,7 +12,8 @@
 //      one write and refuses a ticket that is already decided, so a decided ticket is never
 //      drawn again. A ticket interrupted before a decision is drawn when it resumes.
 //   3. The scratch state saved while the player scratches and when the scene ends:
-//      saveUncoveredState(), one write of every cell's uncovered pixels and revealed flag.
+//      saveUncoveredState(), one write of every cell's uncovered pixels and revealed flag
+//      (the ticket scene hands it to a ScratchStateSaver, so no frame waits for the disk).
 //   4. Closed with the settlement: close() inside the win posting's transaction (with the win's
 //      history row), or on its own for a loss. It refuses a ticket that is not in play, so a
 //      ticket pays at most once. A closed row stays as a record of the ticket.
@@ -68,7 +69,8 @@ public:
     // The same for the bonus draw and the bonus cell; the main draw must be decided first.
     void keepBonusDraw(std::int64_t ticket, std::int32_t amountWonBonus, const KeptCell& cell);
     // Replaces the kept scratch state of a ticket in play; a settled ticket is left alone.
-    // Returns whether the ticket was still in play.
+    // Returns whether the ticket was still in play. Safe off the main thread (on a connection
+    // of its own, and no kill point): ScratchStateSaver calls it there.
     bool saveUncoveredState(std::int64_t ticket, const std::vector<KeptCellState>& states);
 
     // Closes a settled loss on its own connection (one write).

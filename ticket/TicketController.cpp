@@ -138,6 +138,7 @@ std::optional<TicketInPlay> TicketController::openTicketInPlay() {
     }
     keptTicket = ticket->id;
     ticketStore.emplace(tickets);
+    scratchSaver = std::make_unique<ScratchStateSaver>(tickets, ticket->id);
     return ticket;
 }
 
@@ -152,11 +153,19 @@ void TicketController::resume(const TicketInPlay& ticket) {
     firstCoFinished = true;
     createCells(cellPlans(ticket.cells));
     secondCoFinished = true;
+    std::vector<KeptCellState> mainStates;
+    std::vector<KeptCellState> bonusStates;
+    for (const KeptCellState& state : ticket.uncovered) {
+        (ticket.bonusCell && state.name == ticket.bonusCell->name ? bonusStates : mainStates)
+            .push_back(state);
+    }
+    restoreScratchState(mainStates);
     if (!hasBonus) {
         setLoaderActive(false);
     } else if (ticket.bonusDecided() && ticket.bonusCell) {
         amountWonBonus = *ticket.amountWonBonus;
         createCell(cellPlan(*ticket.bonusCell));
+        restoreScratchState(bonusStates);
         thirdCoFinished = true;
         fourthCoFinished = true;
         setLoaderActive(false);
@@ -164,6 +173,7 @@ void TicketController::resume(const TicketInPlay& ticket) {
         // Interrupted between the two draws: the bonus is drawn now, the main draw stands.
         startBonusDraw();
     }
+    savedScratchState = ticket.uncovered;
 }
 
 void TicketController::keepMainDraw(const std::vector<CellPlan>& plans) {
@@ -272,7 +282,7 @@ void TicketController::createCells(const std::vector<CellPlan>& plans) {
     }
 }
 
-void TicketController::createCell(const CellPlan& plan) {
+Amount& TicketController::createCell(const CellPlan& plan) {
     engine::Resources& resources = engine().resources();
     // Each cell's sprites are set before its first frame, when it reads them.
     engine::SceneObject& cell = scene().instantiate(AMOUNT_TEMPLATE, plan.position);
@@ -284,16 +294,91 @@ void TicketController::createCell(const CellPlan& plan) {
     amount->NumberPic = resources.sprite(plan.pictureResource);
     amount->id = plan.id;
     cell.setName(plan.name);
+    return *amount;
+}
+
+std::vector<KeptCellState> TicketController::scratchState() const {
+    std::vector<KeptCellState> states;
+    for (engine::SceneObject* cell : scene().findWithTag(TAG_AMOUNTS)) {
+        if (const auto* amount = cell->getComponent<Amount>()) {
+            states.push_back({cell->name(), amount->numberUncovered(), amount->uncoveredState()});
+        }
+    }
+    return states;
+}
+
+void TicketController::restoreScratchState(const std::vector<KeptCellState>& states) {
+    for (const KeptCellState& state : states) {
+        engine::SceneObject* cell = nullptr;
+        for (engine::SceneObject* candidate : scene().findWithTag(TAG_AMOUNTS)) {
+            if (candidate->name() == state.name) {
+                cell = candidate;
+            }
+        }
+        auto* amount = cell != nullptr ? cell->getComponent<Amount>() : nullptr;
+        if (amount == nullptr) {
+            engine::Log::warning("The kept scratches of \"" + state.name.substr(0, 40) +
+                                 "\" belong to no cell of this ticket");
+            continue;
+        }
+        try {
+            if (!state.uncovered.empty()) {
+                amount->restoreUncoveredState(state.uncovered);
+            }
+        } catch (const std::invalid_argument& error) {
+            // The outcome is kept all the same; only this cell's scratches are gone.
+            engine::Log::warning("The kept scratches of \"" + state.name +
+                                 "\" do not fit: " + error.what());
+        }
+        if (state.revealed) {
+            amount->uncoverNumber();
+        }
+    }
+}
+
+void TicketController::saveScratchState() {
+    if (!keptTicket || ticketClosed || !secondCoFinished) {
+        return;
+    }
+    if (const std::optional<std::string> failure = scratchSaver->takeFailure()) {
+        engine::Log::error("The ticket's scratches were not saved: " + *failure);
+        savedScratchState.clear(); // so the next save writes them again
+    }
+    std::vector<KeptCellState> states = scratchState();
+    if (states == savedScratchState) {
+        return;
+    }
+    savedScratchState = states;
+    scratchSaver->save(std::move(states));
+}
+
+void TicketController::keepScratchState() {
+    saveScratchState();
+    if (scratchSaver) {
+        scratchSaver->flush();
+        if (const std::optional<std::string> failure = scratchSaver->takeFailure()) {
+            engine::Log::error("The ticket's scratches were not saved: " + *failure);
+        }
+    }
 }
 
 // ---- Scratch progress and settlement ----
 
 void TicketController::update() {
+    sinceScratchSave += time().unscaledDeltaTime;
+    if (sinceScratchSave >= SCRATCH_SAVE_INTERVAL) {
+        sinceScratchSave = 0.0f;
+        saveScratchState();
+    }
     if (hasBonus) {
         checkWithBonus();
     } else {
         checkWithoutBonus();
     }
+}
+
+void TicketController::onDestroy() {
+    keepScratchState();
 }
 
 void TicketController::checkWithBonus() {

@@ -5,6 +5,7 @@
 // the few hooks below; LotteryController and HalfMillionLotteryController are the two scripts.
 
 #include "platform/core/Script.h"
+#include "player/ScratchStateSaver.h"
 #include "player/SettingsClass.h"
 #include "player/TicketInPlay.h"
 #include "player/TicketInPlayStore.h"
@@ -13,6 +14,7 @@
 #include "ticket/WinningLotteries.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,7 +90,16 @@ public:
     void awake() override;
     // First frame: the balance; the intro panel for a new ticket, CHECK TICKET for a resumed one.
     void start() override;
+    // Every frame: the scratch check, and at most twice a second the kept scratch state.
     void update() override;
+    // The scene ends (HOME, the return, quitting): the kept ticket's scratch state is saved.
+    void onDestroy() override;
+
+    // How often the scratch state of a ticket in play is saved while the player scratches.
+    static constexpr float SCRATCH_SAVE_INTERVAL = 0.5f;
+    // Hands the scratch state over if it changed and waits until it is written (the scene's end;
+    // tests).
+    void keepScratchState();
 
 protected:
     explicit TicketController(const TicketKind& kind);
@@ -120,7 +131,13 @@ private:
     void keepMainDraw(const std::vector<struct CellPlan>& plans);
     void keepBonusDraw(const struct CellPlan& plan);
     void createCells(const std::vector<struct CellPlan>& plans);
-    void createCell(const struct CellPlan& plan);
+    Amount& createCell(const struct CellPlan& plan);
+    // Each cell's uncovered pixels and revealed flag, as the store keeps them.
+    std::vector<KeptCellState> scratchState() const;
+    void restoreScratchState(const std::vector<KeptCellState>& states);
+    // Writes the scratch state when it changed since the last save; a failure is logged and
+    // play goes on (the draw is kept already, only scratches could be lost).
+    void saveScratchState();
 
     void checkWithBonus();
     void checkWithoutBonus();
@@ -150,7 +167,10 @@ private:
     std::int32_t startBalance();
 
     const TicketKind& kind_;
-    std::optional<TicketInPlayStore> ticketStore; // set with keptTicket
-    std::vector<engine::SceneObject*> amountPref; // refreshed every frame, never kept
+    std::optional<TicketInPlayStore> ticketStore;    // set with keptTicket
+    float sinceScratchSave = 0.0f;                   // unscaled seconds
+    std::vector<KeptCellState> savedScratchState;    // as last handed over
+    std::unique_ptr<ScratchStateSaver> scratchSaver; // set with keptTicket
+    std::vector<engine::SceneObject*> amountPref;    // refreshed every frame, never kept
     engine::ObjectRef textPoints;
 };

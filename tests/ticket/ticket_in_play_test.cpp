@@ -1,8 +1,8 @@
 #include "ticket/TicketSceneRun.h"
 
+#include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
-#include "platform/core/RectTransform.h"
 #include "player/StoreQueries.h"
 #include "player/TicketInPlayStore.h"
 #include "ticket/Amount.h"
@@ -192,7 +192,8 @@ TEST(KeptTicketHome, HomeLeavesAnUnsettledTicketInPlayAndSaysSo) {
     run.frames(2);
     EXPECT_EQ(run.scene().name(), "Home");
     EXPECT_TRUE(TicketInPlayStore(run.store()).inPlay().has_value());
-    EXPECT_EQ(number(run, "select count(*) from log"), 1);
+    EXPECT_EQ(number(run, "select count(*) from log where info like 'You bought%'"), 1);
+    EXPECT_EQ(number(run, "select count(*) from log where info like 'You won%'"), 0);
 }
 
 TEST(KeptTicketHome, HomeAfterTheSettlementKeepsNothing) {
@@ -214,6 +215,93 @@ TEST(KeptTicketKind, ATicketOfTheOtherKindIsNotPlayedBySceneThatIsNotIts) {
     ASSERT_TRUE(run.runDraw());
     EXPECT_FALSE(keptTicket(run).settled);
     EXPECT_EQ(keptTicket(run).amountWon, 25);
+}
+
+// Each cell's uncovered pixels, revealed flag and percentage, by name.
+struct CellScratch {
+    std::string name;
+    std::vector<std::uint8_t> uncovered;
+    bool revealed = false;
+    int percentage = 0;
+    bool operator==(const CellScratch&) const = default;
+};
+std::vector<CellScratch> scratches(engine::Scene& scene) {
+    std::vector<CellScratch> all;
+    for (engine::SceneObject* cell : scene.findWithTag("Amounts")) {
+        const auto* amount = cell->getComponent<Amount>();
+        all.push_back({cell->name(), amount->uncoveredState(), amount->numberUncovered(),
+                       static_cast<int>(amount->percentageAppeared)});
+    }
+    return all;
+}
+
+TEST(KeptTicketScratches, AResumedTicketShowsItsScratchesAsLastSaved) {
+    TicketSceneRun run(Bought{}, "MillionLottery", MILLION_BOTH, 100);
+    ASSERT_TRUE(run.runDraw());
+    // One cell scratched and saved on the way, then one more just before the scene ends.
+    run.play("tap ButtonPlay\nwait 0.5\nscratch Amount1*\nwait 0.6\nscratch AmountBonus\n");
+    ASSERT_TRUE(run.problems.empty());
+    const std::vector<CellScratch> before = scratches(run.scene());
+    ASSERT_GT(before.front().percentage, 0);
+    ASSERT_GT(before.back().percentage, 0);
+    EXPECT_FALSE(run.controller().gameFinished);
+
+    run.load("MillionLottery");
+    run.frames(2);
+
+    EXPECT_TRUE(run.controller().resumed);
+    EXPECT_EQ(scratches(run.scene()), before);
+    EXPECT_FALSE(run.controller().gameFinished);
+}
+
+TEST(KeptTicketScratches, TheStateIsSavedAtMostTwiceASecondWhileScratching) {
+    TicketSceneRun run(Bought{}, "HalfMillionLottery", HALF_MILLION_WIN, 100);
+    ASSERT_TRUE(run.runDraw());
+    inspect::exec(run.dataFolder() + "/scratch.db",
+                  "create table saves (n integer); create trigger counted after update of "
+                  "uncovered on ticket begin insert into saves values (1); end;");
+    const double from = run.engine().time().unscaledTime;
+    std::string script = "tap ButtonPlay\nwait 0.5\n";
+    for (int pass = 0; pass < 3; ++pass) {
+        script += "scratch Amount*\n";
+    }
+    run.play(script);
+    const double seconds = run.engine().time().unscaledTime - from;
+    run.controller().keepScratchState();
+    const long long saves = number(run, "select count(*) from saves");
+    EXPECT_GE(saves, 1);
+    EXPECT_LE(saves, static_cast<long long>(seconds / TicketController::SCRATCH_SAVE_INTERVAL) + 1)
+        << "over " << seconds << " s";
+    // Nothing changes, nothing is written.
+    run.frames(120);
+    run.controller().keepScratchState();
+    EXPECT_EQ(number(run, "select count(*) from saves"), saves);
+}
+
+TEST(KeptTicketScratches, ARevealedWinLeftWithHomePaysWhenCheckedAfterResuming) {
+    TicketSceneRun run(Bought{}, "HalfMillionLottery", HALF_MILLION_WIN, 100);
+    ASSERT_TRUE(run.runDraw());
+    run.play("tap ButtonPlay\nwait 0.5\nrightclick Amount*\nframes 2\n");
+    ASSERT_TRUE(run.problems.empty());
+    for (const CellScratch& cell : scratches(run.scene())) {
+        ASSERT_TRUE(cell.revealed) << cell.name;
+    }
+    ASSERT_FALSE(run.controller().gameFinished);
+    run.play("tap ButtonHome\nframes 2\n");
+    ASSERT_EQ(run.scene().name(), "Home");
+
+    run.load("HalfMillionLottery");
+    run.frames(2);
+    for (const CellScratch& cell : scratches(run.scene())) {
+        EXPECT_TRUE(cell.revealed) << cell.name;
+    }
+    EXPECT_FALSE(run.controller().gameFinished);
+    run.play("tap ButtonCheck\nframes 2\n");
+
+    EXPECT_TRUE(run.controller().won);
+    EXPECT_EQ(run.store().getSettings().amount, 70 + 30);
+    EXPECT_EQ(number(run, "select count(*) from log where amountp = 30"), 1);
+    EXPECT_TRUE(keptTicket(run).settled);
 }
 
 } // namespace
