@@ -611,7 +611,12 @@ void TicketController::refuseWin(int total, const std::string& reason) {
                             " more QX points, so this win was not added. Nothing was written.");
         notice->transform().localScale = {1.0f, 1.0f, 1.0f};
     }
-    // The ticket ends as a settled one does: the way home after the usual wait.
+    // The ticket ends as a settled one does: closed, so that it is not offered again for a win
+    // that can never be held, and the way home after the usual wait.
+    if (keptTicket) {
+        ticketStore->closeLoss(*keptTicket);
+        ticketClosed = true;
+    }
     if (engine::SceneObject* textReturn = scene().find("TextReturn")) {
         textReturn->transform().localScale = {1.0f, 1.0f, 1.0f};
     }
