@@ -5,9 +5,11 @@
 #include "app/StopSignals.h"
 #include "platform/assets/AssetFolder.h"
 #include "platform/assets/Resources.h"
+#include "platform/audio/SoundSetting.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
 #include "platform/device/KillPoint.h"
@@ -19,6 +21,7 @@
 #include "platform/services/CanvasSocialDialogs.h"
 #include "platform/services/LocalAdvertising.h"
 #include "platform/services/LocalSocialNetwork.h"
+#include "platform/ui/EventSystem.h"
 
 #include <SDL.h>
 
@@ -29,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,63 @@ std::optional<std::filesystem::path> assetsFolder(const AppOptions& options) {
     return std::nullopt;
 }
 
+enum class Shortcut { None, Quit };
+
+// The keys a desktop program answers wherever the player is: Ctrl+Q quits, F11 and Alt+Return
+// switch full screen.
+// The scene's event systems, which know whether a text field takes the keys.
+std::vector<engine::EventSystem*> eventSystems(engine::Engine& engine) {
+    if (!engine.scenes().hasScene()) {
+        return {};
+    }
+    return engine.scene().findComponents<engine::EventSystem>();
+}
+
+bool typing(engine::Engine& engine) {
+    for (const engine::EventSystem* events : eventSystems(engine)) {
+        if (events->isTyping()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The keyboard's focus ring and the scratch cursor, over the scene's own drawing.
+void drawKeyboardMarks(engine::Renderer& r, engine::Engine& engine) {
+    const engine::Color gold{1.0f, 0.84f, 0.3f, 1.0f};
+    const engine::Color dark{0.05f, 0.02f, 0.1f, 0.9f};
+    for (const engine::EventSystem* events : eventSystems(engine)) {
+        if (const auto ring = events->focusRing()) {
+            constexpr float T = 3.0f;
+            r.fillRect({ring->x, ring->y, ring->width, T}, gold);
+            r.fillRect({ring->x, ring->y + ring->height - T, ring->width, T}, gold);
+            r.fillRect({ring->x, ring->y, T, ring->height}, gold);
+            r.fillRect({ring->x + ring->width - T, ring->y, T, ring->height}, gold);
+        }
+        if (const auto at = events->scratchCursorPosition()) {
+            r.fillRect({at->x - 13.0f, at->y - 3.0f, 26.0f, 6.0f}, dark);
+            r.fillRect({at->x - 3.0f, at->y - 13.0f, 6.0f, 26.0f}, dark);
+            r.fillRect({at->x - 11.0f, at->y - 1.0f, 22.0f, 2.0f}, gold);
+            r.fillRect({at->x - 1.0f, at->y - 11.0f, 2.0f, 22.0f}, gold);
+        }
+    }
+}
+
+Shortcut desktopShortcuts(engine::Engine& engine, engine::Backend& backend) {
+    using engine::Key;
+    const engine::Input& in = engine.input();
+    if (in.getKeyDown(Key::Q, engine::MOD_CTRL)) {
+        return Shortcut::Quit;
+    }
+    if (in.getKeyDown(Key::M, engine::MOD_NONE) && !typing(engine)) {
+        engine.sound().toggle();
+    }
+    if (in.getKeyDown(Key::F11, engine::MOD_NONE) || in.getKeyDown(Key::Return, engine::MOD_ALT)) {
+        backend.toggleFullscreen();
+    }
+    return Shortcut::None;
+}
+
 using Clock = std::chrono::steady_clock;
 long long micros(Clock::duration d) {
     return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
@@ -67,6 +128,8 @@ long long micros(Clock::duration d) {
 } // namespace
 
 int runApp(const AppOptions& options) {
+    engine::Log::setTerminalLevel(options.verbose ? engine::LogLevel::Info
+                                                  : engine::LogLevel::Warning);
     std::ofstream logFile;
     int logSink = 0;
     if (!options.logFile.empty()) {
@@ -118,7 +181,8 @@ int runApp(const AppOptions& options) {
         auto backend =
             options.headless
                 ? engine::makeHeadlessBackend(SCREEN_WIDTH, SCREEN_HEIGHT, HEADLESS_FRAME)
-                : engine::makeWindowBackend("Scratch & Win", SCREEN_WIDTH, SCREEN_HEIGHT);
+                : engine::makeWindowBackend({"Scratch & Win", SCREEN_WIDTH, SCREEN_HEIGHT,
+                                             (*assets / "Icons/icon256.png").string()});
         engine::Engine engine(config);
         if (!options.clock.empty()) {
             const auto start = engine::parseLocalDateTime(options.clock);
@@ -148,6 +212,8 @@ int runApp(const AppOptions& options) {
             banner->sync();
         });
         engine::Renderer& renderer = backend->renderer();
+        // The keyboard's focus ring and scratch cursor go over everything the scene draws.
+        renderer.setOverlay([&engine](engine::Renderer& r) { drawKeyboardMarks(r, engine); });
 
         engine.scenes().readBuildList();
         const std::string first =
@@ -177,6 +243,9 @@ int runApp(const AppOptions& options) {
                 break;
             }
             if (driver && !driver->beforeFrame(engine, &renderer)) {
+                break;
+            }
+            if (desktopShortcuts(engine, *backend) == Shortcut::Quit) {
                 break;
             }
             const auto t0 = Clock::now();

@@ -13,7 +13,8 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;
     std::string clock; // "yyyy/MM/dd HH:mm:ss": a fixed start for the local clock
     std::string statsFile;
-    std::string logFile;
+    std::string logFile;   // every line of the debug log goes here too
+    bool verbose = false;  // the debug lines on the terminal, not only warnings and errors
     std::string scene;     // start in this scene instead of scene 0
     long maxFrames = 0;    // 0: no limit
     bool noBanner = false; // the advertising package has no banner to offer

@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
                    "Fixed start of the local clock, \"yyyy/MM/dd HH:mm:ss\"");
     cli.add_option("--stats", options.statsFile,
                    "Write frame timings: frame, script us, render us, total us");
-    cli.add_option("--log", options.logFile, "Also write the debug log to this file");
+    cli.add_option("--log", options.logFile, "Write the whole debug log to this file");
+    cli.add_flag("--verbose", options.verbose,
+                 "Show the debug log on the terminal, not only warnings and errors");
     cli.add_option("--scene", options.scene, "Start in this scene instead of scene 0");
     cli.add_option("--frames", options.maxFrames, "Stop after this many frames");
     cli.add_flag("--no-banner", options.noBanner, "The advertising package offers no banner");

@@ -35,6 +35,12 @@ MainGameController::MainGameController() {
     registerHandler("showPanelInfo", [this] { showPanelInfo(); });
     registerHandler("hidePanelInfo", [this] { hidePanelInfo(); });
     registerHandler("Exit", [this] { Exit(); });
+    registerHandler("showQuitPanel", [this] { showQuitPanel(); });
+    registerHandler("hideQuitPanel", [this] { hideQuitPanel(); });
+    registerHandler("showSettingsPanel", [this] { showSettingsPanel(); });
+    registerHandler("hideSettingsPanel", [this] { hideSettingsPanel(); });
+    registerHandler("ToggleSound", [this] { ToggleSound(); });
+    registerHandler("ToggleAdConsent", [this] { ToggleAdConsent(); });
     registerHandler("PlayMillionLottery", [this] { PlayMillionLottery(); });
     registerHandler("PlayHalfMillionLottery", [this] { PlayHalfMillionLottery(); });
     registerHandler("ResumeTicket", [this] { ResumeTicket(); });

@@ -41,6 +41,18 @@ public:
     void showPanelInfo();
     void hidePanelInfo();
     void Exit();
+    // The quit button asks first; Escape on the home screen presses it.
+    void showQuitPanel();
+    void hideQuitPanel();
+
+    // The settings panel: sound on or off, and the advertising consent, changed as easily as
+    // it was given.
+    void showSettingsPanel();
+    void hideSettingsPanel();
+    void ToggleSound();
+    void ToggleAdConsent();
+    // Keeps the settings panel's captions true to the settings (M changes the sound anywhere).
+    void update() override;
 
     // Bound to the two buy buttons: takes the price, records the purchase and opens the ticket.
     void PlayMillionLottery();
@@ -102,6 +114,7 @@ private:
     void chooseAds(bool personalised);
     engine::Advertising& advertising();
 
+    void showSettingCaptions();
     void startSocialNetwork();
     Database& store();
     std::string markerPath() const;

@@ -106,8 +106,9 @@ void registerEngineComponents(ComponentRegistry& r) {
         auto& c = o.addComponent<Canvas>();
         c.sortingOrder = p.value("sortingOrder", 0);
     });
-    r.add("EventSystem",
-          [](SceneObject& o, const json&, LoadContext&) { o.addComponent<EventSystem>(); });
+    r.add("EventSystem", [](SceneObject& o, const json& p, LoadContext&) {
+        o.addComponent<EventSystem>().scratchCursor = p.value("scratchCursor", false);
+    });
     r.add("Image", [](SceneObject& o, const json& p, LoadContext& ctx) {
         auto& i = o.addComponent<Image>();
         graphicProps(i, p);
@@ -140,6 +141,8 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add("Button", [](SceneObject& o, const json& p, LoadContext& ctx) {
         auto& b = o.addComponent<Button>();
         b.interactable = p.value("interactable", true);
+        b.cancel = p.value("cancel", false);
+        b.submit = p.value("submit", false);
         if (p.contains("onClick")) {
             for (const auto& binding : p["onClick"]) {
                 const std::size_t index = b.onClick.size();

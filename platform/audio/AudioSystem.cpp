@@ -28,6 +28,7 @@ AudioSystem::AudioSystem(bool open) {
     }
     Mix_AllocateChannels(16);
     open_ = true;
+    setMuted(muted_);
 }
 
 AudioSystem::~AudioSystem() {
@@ -47,6 +48,13 @@ int AudioSystem::play(void* chunk, bool loop, float volume) {
         Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
     }
     return channel;
+}
+
+void AudioSystem::setMuted(bool muted) {
+    muted_ = muted;
+    if (open_) {
+        Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    }
 }
 
 void AudioSystem::stop(int channel) {

@@ -15,9 +15,13 @@ public:
     // A mixer channel playing the chunk, or -1.
     int play(void* chunk, bool loop, float volume);
     void stop(int channel);
+    // Silences every channel, playing or still to play, without stopping any.
+    void setMuted(bool muted);
+    bool isMuted() const { return muted_; }
 
 private:
     bool open_ = false;
+    bool muted_ = false;
 };
 
 } // namespace engine

@@ -19,11 +19,22 @@ public:
     virtual Renderer& renderer() = 0;
     // Seconds this frame lasted (fixed for headless runs).
     virtual float frameSeconds() = 0;
+    // Between a window and the whole screen; a headless run has neither.
+    virtual void toggleFullscreen() {}
+    virtual bool isFullscreen() const { return false; }
+};
+
+struct WindowOptions {
+    std::string title;
+    int viewWidth = 540; // the game's view; the window keeps its shape
+    int viewHeight = 960;
+    std::string iconFile; // PNG for the window's icon; empty or unreadable: SDL's own
 };
 
 // SDL window with the accelerated renderer (software when that fails), content scaled with its
-// aspect kept. Throws std::runtime_error when no window can be made.
-std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int width, int height);
+// aspect kept, first sized to fit the display. Throws std::runtime_error when no window can be
+// made.
+std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options);
 // Software renderer into a surface; no window, no event source.
 std::unique_ptr<Backend> makeHeadlessBackend(int width, int height, float frameSeconds);
 

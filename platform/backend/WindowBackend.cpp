@@ -1,8 +1,12 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/SdlHandles.h"
+#include "platform/backend/SdlKeys.h"
+#include "platform/backend/WindowGeometry.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+
+#include <SDL_image.h>
 
 #include <stdexcept>
 #include <string>
@@ -10,19 +14,42 @@
 namespace engine {
 namespace {
 
+// The usable area of the display the window would open on (the whole screen when the window
+// manager does not say).
+PixelRect usableArea() {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) {
+        if (SDL_GetDisplayBounds(0, &r) != 0) {
+            return {0, 0, 0, 0};
+        }
+    }
+    return {r.x, r.y, r.w, r.h};
+}
+
 class WindowBackend final : public Backend {
 public:
-    WindowBackend(const std::string& title, int width, int height) : height_(height) {
+    explicit WindowBackend(const WindowOptions& options) : height_(options.viewHeight) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             throw std::runtime_error(std::string("Cannot start video: ") + SDL_GetError());
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        const int w = options.viewWidth;
+        const int h = options.viewHeight;
+        const PixelRect usable = usableArea();
+        PixelRect first{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                        static_cast<int>(SDL_WINDOWPOS_CENTERED), w, h};
+        if (usable.width > 0) {
+            first = firstWindowRect(usable, w, h);
+        }
+        window_.reset(
+            SDL_CreateWindow(options.title.c_str(), first.x, first.y, first.width, first.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
         if (!window_) {
             throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
         }
+        const PixelRect least = minimumWindowSize(w, h);
+        SDL_SetWindowMinimumSize(window_.get(), least.width, least.height);
+        setIcon(options.iconFile);
         sdl_.reset(SDL_CreateRenderer(window_.get(), -1,
                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!sdl_) {
@@ -32,8 +59,13 @@ public:
         if (!sdl_) {
             throw std::runtime_error(std::string("Cannot make a renderer: ") + SDL_GetError());
         }
-        SDL_RenderSetLogicalSize(sdl_.get(), width, height);
-        renderer_ = std::make_unique<Renderer>(sdl_.get(), width, height);
+        // The renderer draws at the drawable size (twice the window's on a 2x display) and
+        // scales the view to it.
+        SDL_RenderSetLogicalSize(sdl_.get(), w, h);
+        renderer_ = std::make_unique<Renderer>(sdl_.get(), w, h);
+        // Shown only now: making the renderer may replace the window, and a player (or a window
+        // manager) must see one window, not two.
+        SDL_ShowWindow(window_.get());
         SDL_StartTextInput();
         last_ = SDL_GetPerformanceCounter();
     }
@@ -76,12 +108,20 @@ public:
                 input.addText(e.text.text);
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_BACKSPACE) {
-                    input.pressKey(Key::Backspace);
-                } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-                    input.pressKey(Key::Return);
-                } else if (e.key.keysym.sym == SDLK_ESCAPE) {
-                    input.pressKey(Key::Escape);
+                if (const auto key = keyFromSdl(e.key.keysym.sym)) {
+                    input.pressKey(*key, modifiersFromSdl(e.key.keysym.mod));
+                    input.setKeyHeld(*key, true);
+                }
+                break;
+            case SDL_KEYUP:
+                if (const auto key = keyFromSdl(e.key.keysym.sym)) {
+                    input.setKeyHeld(*key, false);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // Key releases after this go to another window.
+                    input.releaseKeys();
                 }
                 break;
             case SDL_FINGERDOWN:
@@ -112,6 +152,18 @@ public:
         return static_cast<float>(dt > 0.1 ? 0.1 : dt);
     }
 
+    void toggleFullscreen() override {
+        const Uint32 next =
+            isFullscreen() ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (SDL_SetWindowFullscreen(window_.get(), next) != 0) {
+            Log::warning(std::string("Cannot change to or from full screen: ") + SDL_GetError());
+        }
+    }
+
+    bool isFullscreen() const override {
+        return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+
 private:
     static long fingerId(const SDL_TouchFingerEvent& f) {
         // Finger ids are only unique per touch device.
@@ -134,6 +186,18 @@ private:
         return {x, static_cast<float>(height_) - y};
     }
 
+    void setIcon(const std::string& file) {
+        if (file.empty()) {
+            return;
+        }
+        const SurfacePtr icon(IMG_Load(file.c_str()));
+        if (!icon) {
+            Log::warning("No window icon from '" + file + "': " + IMG_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(window_.get(), icon.get());
+    }
+
     Vec2 toScreen(int x, int y) const {
         // With a logical size set, SDL already reports logical coordinates.
         return {static_cast<float>(x), static_cast<float>(height_ - y)};
@@ -148,8 +212,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int width, int height) {
-    return std::make_unique<WindowBackend>(title, width, height);
+std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options) {
+    return std::make_unique<WindowBackend>(options);
 }
 
 } // namespace engine

@@ -13,6 +13,7 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     bool sdlOutput = true;
+    LogLevel terminalLevel = LogLevel::Warning;
 };
 
 LogState& state() {
@@ -31,7 +32,7 @@ void Log::write(LogLevel level, std::string_view text) {
         for (const auto& [id, sink] : s.sinks) {
             sinks.push_back(sink);
         }
-        sdl = s.sdlOutput;
+        sdl = s.sdlOutput && static_cast<int>(level) >= static_cast<int>(s.terminalLevel);
     }
     const LogLine line{level, std::string(text)};
     if (sdl) {
@@ -63,6 +64,12 @@ void Log::setSdlOutput(bool enabled) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.sdlOutput = enabled;
+}
+
+void Log::setTerminalLevel(LogLevel lowest) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.terminalLevel = lowest;
 }
 
 LogCapture::LogCapture()

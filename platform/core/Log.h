@@ -1,6 +1,7 @@
 #pragma once
-// The debug log. The window build writes through SDL's log; tests add a capture sink and
-// read back what the game wrote. The log is one of the engine's process-wide services.
+// The debug log. Lines reach the terminal through SDL's log from the terminal level up
+// (warnings and errors unless the player asked for more); sinks get every line (the --log file,
+// tests' capture). The log is one of the engine's process-wide services.
 
 #include <functional>
 #include <mutex>
@@ -31,6 +32,8 @@ public:
     static int addSink(Sink sink);
     static void removeSink(int id);
     static void setSdlOutput(bool enabled);
+    // The lowest level SDL's log (the terminal) shows; Warning unless changed.
+    static void setTerminalLevel(LogLevel lowest);
 };
 
 // Collects every line written while it lives; the tests' window onto the debug log.

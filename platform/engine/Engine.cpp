@@ -5,6 +5,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSetting.h"
 #include "platform/core/ErrorGuard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -37,6 +38,8 @@ Engine::Engine(EngineConfig config)
     services_.provide(*loader_);
     services_.provide(*device_);
     services_.provide(*audio_);
+    sound_ = std::make_unique<SoundSetting>(config_.dataDir, *audio_);
+    services_.provide(*sound_);
 }
 
 Engine::~Engine() {

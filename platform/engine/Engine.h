@@ -23,6 +23,7 @@ class SceneManager;
 class Scene;
 class Device;
 class AudioSystem;
+class SoundSetting;
 class Renderer;
 class Advertising;
 class SocialNetwork;
@@ -56,6 +57,8 @@ public:
     SceneManager& scenes() { return *scenes_; }
     Device& device() { return *device_; }
     AudioSystem& audio() { return *audio_; }
+    // Sound on or off, as the player last chose.
+    SoundSetting& sound() { return *sound_; }
     // The current scene; throws std::logic_error before the first load.
     Scene& scene();
 
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<SoundSetting> sound_;
     std::unique_ptr<SceneManager> scenes_;
     std::shared_ptr<Advertising> advertising_;
     std::shared_ptr<SocialNetwork> social_;

@@ -149,10 +149,21 @@ std::vector<InputCommand> parseInputScript(std::string_view text) {
         } else if (k == "type" && w.size() >= 2) {
             c.kind = InputCommand::Kind::Type;
             c.target = restOf(line, k, true);
-        } else if (k == "key" && w.size() == 2 &&
-                   (w[1] == "backspace" || w[1] == "return" || w[1] == "escape")) {
-            c.kind = InputCommand::Kind::Key;
+        } else if ((k == "key" && (w.size() == 2 || w.size() == 3)) ||
+                   ((k == "hold" || k == "release") && w.size() == 2)) {
+            const auto chord = chordFromName(w[1]);
+            if (!chord) {
+                throw bad("no key '" + w[1] + "'");
+            }
+            c.kind = k == "key"    ? InputCommand::Kind::Key
+                     : k == "hold" ? InputCommand::Kind::Hold
+                                   : InputCommand::Kind::Release;
+            c.key = chord->key;
+            c.modifiers = chord->modifiers;
             c.target = w[1];
+            if (w.size() == 3) {
+                c.seconds = number(w[2], lineNumber);
+            }
         } else if (k == "screenshot" && w.size() >= 2) {
             c.kind = InputCommand::Kind::Screenshot;
             c.target = restOf(line, k);
@@ -332,10 +343,35 @@ void InputScriptDriver::expand(const InputCommand& c, Engine& engine, Renderer* 
         steps_.push_back([text = c.target](Input& in) { in.addText(text); });
         break;
     case K::Key: {
-        const Key key = c.target == "backspace" ? Key::Backspace
-                        : c.target == "return"  ? Key::Return
-                                                : Key::Escape;
-        steps_.push_back([key](Input& in) { in.pressKey(key); });
+        // A press; with SECONDS the key stays held that long, as a held key repeats nothing
+        // but is read as held.
+        const Key key = c.key;
+        const unsigned mods = c.modifiers;
+        const int held = static_cast<int>(std::lround(c.seconds / frameSeconds_));
+        steps_.push_back([key, mods, held](Input& in) {
+            in.pressKey(key, mods);
+            in.setKeyHeld(key, held > 0);
+        });
+        for (int i = 1; i < held; ++i) {
+            steps_.push_back([](Input&) {});
+        }
+        if (held > 0) {
+            steps_.push_back([key](Input& in) { in.setKeyHeld(key, false); });
+        }
+        break;
+    }
+    case K::Hold: {
+        const Key key = c.key;
+        const unsigned mods = c.modifiers;
+        steps_.push_back([key, mods](Input& in) {
+            in.pressKey(key, mods);
+            in.setKeyHeld(key, true);
+        });
+        break;
+    }
+    case K::Release: {
+        const Key key = c.key;
+        steps_.push_back([key](Input& in) { in.setKeyHeld(key, false); });
         break;
     }
     case K::Screenshot:

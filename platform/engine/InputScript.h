@@ -13,7 +13,9 @@
 //                           that runs, so fingers move together: "touch move 1 ...",
 //                           "touch move 2 ...", "frames 1"
 //   type TEXT               type the rest of the line
-//   key backspace|return|escape
+//   key NAME [SECONDS]      press a key by name ("tab", "space", "f11", "a"), modifiers first
+//                           ("shift+tab", "ctrl+q", "alt+return"); held SECONDS when given
+//   hold NAME | release NAME  press and keep holding a key, or let it go
 //   screenshot PATH         save what the last frame showed as a PNG
 //   quit                    stop the game
 // Points are screen pixels of the 540x960 view, origin top-left, as in a screenshot. OBJECT is
@@ -21,6 +23,7 @@
 // creation order. '#' starts a comment line.
 
 #include "platform/core/Math.h"
+#include "platform/input/Keys.h"
 
 #include <deque>
 #include <functional>
@@ -53,12 +56,16 @@ struct InputCommand {
         Touch,
         Type,
         Key,
+        Hold,
+        Release,
         Screenshot,
         Quit
     };
     Kind kind = Kind::Frames;
     int line = 0;
     std::string target; // object name or path, text, key name, file or touch action
+    engine::Key key = engine::Key::Escape;
+    unsigned modifiers = 0;
     Vec2 from;
     Vec2 to;
     float seconds = 0.0f;

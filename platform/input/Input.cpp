@@ -89,6 +89,12 @@ const std::vector<Stroke>& Input::strokes() const {
     return strokes_;
 }
 
+void Input::releaseKeys() {
+    for (KeyState& k : keys_) {
+        k.held = false;
+    }
+}
+
 void Input::endFrame() {
     strokeStart_ = pointer_;
     std::erase_if(fingers_, [](const Finger& f) { return f.up; });
@@ -101,7 +107,10 @@ void Input::endFrame() {
         b.up = false;
     }
     text_.clear();
-    keysDown_ = {};
+    for (KeyState& k : keys_) {
+        k.down = false;
+        k.modifiers = MOD_NONE;
+    }
     scroll_ = 0.0f;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // What the player does this frame: the pointer, the "Fire1" (left button or touch) and "Fire2"
-// (right button) buttons, the fingers on a touch screen, typed text and a few keys. The backend
-// fills it from SDL events or from an input script; scripts read it. Positions are screen
-// pixels, origin bottom-left.
+// (right button) buttons, the fingers on a touch screen, typed text and the keyboard. The
+// backend fills it from SDL events or from an input script; scripts read it. Positions are
+// screen pixels, origin bottom-left.
 
 #include "platform/core/Math.h"
+#include "platform/input/Keys.h"
 
 #include <array>
 #include <string>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace engine {
-
-enum class Key { Backspace, Return, Escape };
 
 // One scratching path in this frame: the mouse with "Fire1" held, or one finger.
 struct Stroke {
@@ -33,7 +32,16 @@ public:
     bool getButtonUp(std::string_view name) const;
     // Text typed this frame, UTF-8.
     const std::string& inputString() const { return text_; }
-    bool getKeyDown(Key key) const { return keysDown_[static_cast<std::size_t>(key)]; }
+    // Pressed in this frame (a held key's repeats count as presses too).
+    bool getKeyDown(Key key) const { return keys_[index(key)].down; }
+    // Held now, or pressed in this frame.
+    bool getKey(Key key) const { return keys_[index(key)].held || keys_[index(key)].down; }
+    // The modifier bits held when `key` was pressed this frame.
+    unsigned modifiersOf(Key key) const { return keys_[index(key)].modifiers; }
+    // Pressed this frame with exactly these modifiers.
+    bool getKeyDown(Key key, unsigned modifiers) const {
+        return getKeyDown(key) && modifiersOf(key) == modifiers;
+    }
     // Wheel movement this frame, positive away from the player.
     float scrollDelta() const { return scroll_; }
     // Every stroke of this frame: the mouse's while "Fire1" is held (not when that press is
@@ -51,13 +59,25 @@ public:
     void fingerMove(long id, Vec2 position);
     void fingerUp(long id, Vec2 position);
     void addText(std::string_view text) { text_ += text; }
-    void pressKey(Key key) { keysDown_[static_cast<std::size_t>(key)] = true; }
+    void pressKey(Key key, unsigned modifiers = MOD_NONE) {
+        keys_[index(key)].down = true;
+        keys_[index(key)].modifiers = modifiers;
+    }
+    void setKeyHeld(Key key, bool held) { keys_[index(key)].held = held; }
+    // Lets go of every key (the window lost the keyboard).
+    void releaseKeys();
     void addScroll(float amount) { scroll_ += amount; }
     // Clears what lasts one frame; the engine calls it after every frame.
     void endFrame();
 
 private:
     static int buttonIndex(std::string_view name);
+    static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+    struct KeyState {
+        bool held = false;
+        bool down = false;
+        unsigned modifiers = MOD_NONE;
+    };
     struct ButtonState {
         bool held = false;
         bool down = false;
@@ -76,7 +96,7 @@ private:
     mutable std::vector<Stroke> strokes_;
     std::array<ButtonState, 2> buttons_{};
     std::string text_;
-    std::array<bool, 3> keysDown_{};
+    std::array<KeyState, KEY_COUNT> keys_{};
     float scroll_ = 0.0f;
 };
 

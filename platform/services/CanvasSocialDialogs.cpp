@@ -257,12 +257,16 @@ SceneObject& CanvasSocialDialogs::openWindow(const char* sprite, float width, fl
 Button& CanvasSocialDialogs::addButtons(SceneObject& window, const std::string& confirmCaption,
                                         std::function<void()> confirm) {
     const std::weak_ptr<OpenSocialDialog> weak = open_;
+    // Escape cancels a dialog and Return in its name field confirms it.
     button(host_.services().get<Resources>(), window, "ButtonDialogCancel",
            bottom({-BUTTON_GAP, BUTTON_LIFT}, BUTTON_SIZE), "Sprites/UI/buttonBlue", "Cancel",
-           [weak] { finish(weak); });
-    return button(host_.services().get<Resources>(), window, "ButtonDialogConfirm",
-                  bottom({BUTTON_GAP, BUTTON_LIFT}, BUTTON_SIZE), "Sprites/UI/buttonGreen",
-                  confirmCaption, std::move(confirm));
+           [weak] { finish(weak); })
+        .cancel = true;
+    Button& confirmButton = button(host_.services().get<Resources>(), window, "ButtonDialogConfirm",
+                                   bottom({BUTTON_GAP, BUTTON_LIFT}, BUTTON_SIZE),
+                                   "Sprites/UI/buttonGreen", confirmCaption, std::move(confirm));
+    confirmButton.submit = true;
+    return confirmButton;
 }
 
 namespace {

@@ -44,7 +44,10 @@ Color Button::tint() const {
     if (!interactable) {
         return disabledColor;
     }
-    return pressed_ ? pressedColor : normalColor;
+    if (pressed_) {
+        return pressedColor;
+    }
+    return highlighted() ? hoverColor : normalColor;
 }
 
 } // namespace engine

@@ -3,14 +3,18 @@
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneHost.h"
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusLayer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiDrawList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -80,10 +84,23 @@ bool EventSystem::isPointerOverGameObject() const {
 }
 
 void EventSystem::process() {
+    processKeyboard();
     Input& in = host().input();
     const Vec2 p = in.mousePosition();
 
+    // Hover: the topmost interactable button under the pointer is drawn highlighted.
+    {
+        const auto hits = raycastAll(p);
+        Button* over = inSelfOrAncestors<Button>(hits.empty() ? nullptr : hits.front());
+        for (Button* b : scene().findComponents<Button>()) {
+            b->hovered_ = b == over && b->interactable;
+        }
+    }
+
     if (in.getButtonDown("Fire1")) {
+        if (!spaceScratching_) {
+            setRing(nullptr); // the mouse took over from the keyboard
+        }
         const auto hits = raycastAll(p);
         SceneObject* top = hits.empty() ? nullptr : hits.front();
         pressPosition_ = p;
@@ -165,14 +182,192 @@ void EventSystem::process() {
             if (!in.inputString().empty()) {
                 field->type(in.inputString());
             }
-            if (in.getKeyDown(Key::Return) || in.getKeyDown(Key::Escape)) {
-                field->setFocused(false);
-                focused_.reset();
-            }
         }
     }
     for (InputField* field : scene().findComponents<InputField>()) {
         field->refreshDisplay(host().time().unscaledTime);
+    }
+}
+
+bool EventSystem::isTyping() const {
+    const SceneObject* f = focused_.get();
+    const auto* field = f != nullptr ? f->getComponent<InputField>() : nullptr;
+    return field != nullptr && field->focused() && f->activeInHierarchy();
+}
+
+std::optional<Rect> EventSystem::focusRing() const {
+    const SceneObject* o = ring_.get();
+    if (o == nullptr || !o->activeInHierarchy() || o->rectTransform() == nullptr) {
+        return std::nullopt;
+    }
+    const Rect r = o->rectTransform()->worldBounds();
+    constexpr float GAP = 4.0f;
+    return Rect{r.x - GAP, r.y - GAP, r.width + 2 * GAP, r.height + 2 * GAP};
+}
+
+std::optional<Vec2> EventSystem::scratchCursorPosition() const {
+    if (!cursorShown_) {
+        return std::nullopt;
+    }
+    return cursor_;
+}
+
+void EventSystem::focusField(InputField* field) {
+    if (SceneObject* old = focused_.get(); old != nullptr) {
+        if (auto* f = old->getComponent<InputField>(); f != nullptr && f != field) {
+            f->setFocused(false);
+        }
+    }
+    if (field != nullptr && field->interactable) {
+        field->setFocused(true);
+        focused_ = field->gameObject().ref();
+    } else {
+        focused_.reset();
+    }
+}
+
+void EventSystem::setRing(SceneObject* target) {
+    if (SceneObject* old = ring_.get()) {
+        if (auto* b = old->getComponent<Button>()) {
+            b->ringFocused_ = false;
+        }
+    }
+    ring_ = target != nullptr ? target->ref() : ObjectRef();
+    if (target == nullptr) {
+        return;
+    }
+    if (auto* b = target->getComponent<Button>()) {
+        b->ringFocused_ = true;
+        focusField(nullptr);
+    } else if (auto* f = target->getComponent<InputField>()) {
+        focusField(f);
+    }
+}
+
+void EventSystem::moveRing(const std::vector<SceneObject*>& focusables, int step) {
+    if (focusables.empty()) {
+        return;
+    }
+    const int n = static_cast<int>(focusables.size());
+    const SceneObject* at = ring_ ? ring_.get() : focused_.get();
+    const auto found = std::find(focusables.begin(), focusables.end(), at);
+    int next = 0;
+    if (found == focusables.end()) {
+        next = step > 0 ? 0 : n - 1;
+    } else {
+        next = (static_cast<int>(found - focusables.begin()) + step + n) % n;
+    }
+    setRing(focusables[static_cast<std::size_t>(next)]);
+}
+
+void EventSystem::processKeyboard() {
+    Input& in = host().input();
+    const Device& device = services().get<Device>();
+    const Vec2 screen{static_cast<float>(device.screenWidth()),
+                      static_cast<float>(device.screenHeight())};
+    const FocusLayer layer = topFocusLayer(scene(), screen);
+
+    // A panel opened or closed: the ring starts afresh and a text field takes the typing.
+    const bool changed = !seenLayer_ || layer.panel != layerPanel_.get() ||
+                         (hadPanel_ && layer.panel == nullptr && !layerPanel_);
+    if (changed) {
+        seenLayer_ = true;
+        hadPanel_ = layer.panel != nullptr;
+        layerPanel_ = layer.panel != nullptr ? layer.panel->ref() : ObjectRef();
+        setRing(nullptr);
+        for (SceneObject* o : layer.focusables) {
+            if (o->getComponent<InputField>() != nullptr) {
+                setRing(o);
+                break;
+            }
+        }
+    }
+    // The ring never stays on something the layer no longer offers.
+    if (SceneObject* r = ring_.get();
+        r != nullptr &&
+        std::find(layer.focusables.begin(), layer.focusables.end(), r) == layer.focusables.end()) {
+        setRing(nullptr);
+    }
+
+    const bool typing = isTyping();
+    if (in.getKeyDown(Key::Tab, MOD_NONE)) {
+        moveRing(layer.focusables, 1);
+    } else if (in.getKeyDown(Key::Tab, MOD_SHIFT)) {
+        moveRing(layer.focusables, -1);
+    }
+    if (!scratchCursor) {
+        if (in.getKeyDown(Key::Down, MOD_NONE) ||
+            (!typing && in.getKeyDown(Key::Right, MOD_NONE))) {
+            moveRing(layer.focusables, 1);
+        }
+        if (in.getKeyDown(Key::Up, MOD_NONE) || (!typing && in.getKeyDown(Key::Left, MOD_NONE))) {
+            moveRing(layer.focusables, -1);
+        }
+    }
+
+    Button* ringButton = nullptr;
+    if (SceneObject* r = ring_.get()) {
+        ringButton = r->getComponent<Button>();
+    }
+    const bool nowTyping = isTyping();
+    bool spaceTaken = nowTyping;
+    if (in.getKeyDown(Key::Return, MOD_NONE)) {
+        if (nowTyping) {
+            if (layer.submit != nullptr) {
+                layer.submit->click();
+            } else {
+                focusField(nullptr);
+            }
+        } else if (ringButton != nullptr) {
+            ringButton->click();
+        }
+    } else if (in.getKeyDown(Key::Space, MOD_NONE) && !nowTyping && ringButton != nullptr) {
+        ringButton->click();
+        spaceTaken = true;
+    } else if (in.getKeyDown(Key::Escape, MOD_NONE)) {
+        if (layer.cancel != nullptr) {
+            layer.cancel->click();
+        } else if (nowTyping) {
+            focusField(nullptr);
+        }
+    }
+    if (scratchCursor) {
+        moveScratchCursor(spaceTaken);
+    }
+}
+
+void EventSystem::moveScratchCursor(bool spaceTaken) {
+    Input& in = host().input();
+    const Device& device = services().get<Device>();
+    const float w = static_cast<float>(device.screenWidth());
+    const float h = static_cast<float>(device.screenHeight());
+    const bool right = in.getKey(Key::Right);
+    const bool left = in.getKey(Key::Left);
+    const bool up = in.getKey(Key::Up);
+    const bool down = in.getKey(Key::Down);
+    const bool arrows = right || left || up || down;
+    const bool space = in.getKey(Key::Space) && !(spaceTaken && !spaceScratching_);
+    if (cursorShown_ && !spaceScratching_ && !arrows && in.mousePosition() != cursor_) {
+        cursorShown_ = false; // the mouse moved: it is the pointer again
+    }
+    if ((arrows || space) && !cursorShown_) {
+        cursorShown_ = true;
+        cursor_ = arrows && !spaceScratching_ ? Vec2{w * 0.5f, h * 0.5f} : in.mousePosition();
+    } else if (arrows) {
+        const float step = CURSOR_SPEED * host().time().unscaledDeltaTime;
+        const float dx = (right ? step : 0.0f) - (left ? step : 0.0f);
+        const float dy = (up ? step : 0.0f) - (down ? step : 0.0f);
+        cursor_ = {std::clamp(cursor_.x + dx, 0.0f, w), std::clamp(cursor_.y + dy, 0.0f, h)};
+    }
+    if (cursorShown_) {
+        in.setPointer(cursor_);
+    }
+    if (space && !spaceScratching_) {
+        spaceScratching_ = true;
+        in.setButton(0, true);
+    } else if (!space && spaceScratching_) {
+        spaceScratching_ = false;
+        in.setButton(0, false);
     }
 }
 

@@ -1,6 +1,13 @@
 #pragma once
-// The UI event dispatcher: turns the pointer into presses, clicks, focus, typing and scrolling
-// on the scene's UI, in the input phase of each frame. One per scene does the work.
+// The UI event dispatcher: turns the pointer and the keyboard into presses, clicks, focus,
+// typing and scrolling on the scene's UI, in the input phase of each frame. One per scene does
+// the work.
+//
+// Keyboard: Tab and Shift+Tab (and the arrows, unless they drive the scratch cursor) move a
+// focus ring over the buttons and text fields of the panel on top; Return and Space press the
+// focused button; Return in a text field presses the panel's submit button; Escape presses the
+// panel's cancel button. A panel's text field takes the typing as soon as the panel opens.
+// With `scratchCursor` on, the arrows move a cursor and Space held presses "Fire1" under it.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -12,6 +19,7 @@
 
 namespace engine {
 
+class InputField;
 class SceneObject;
 
 class EventSystem : public Component {
@@ -31,6 +39,18 @@ public:
     // One frame of pointer and keyboard; called by the engine.
     void process();
 
+    // The arrow keys move a cursor that Space held presses at (the ticket scenes).
+    bool scratchCursor = false;
+    // Pixels a second the scratch cursor moves while an arrow is held.
+    static constexpr float CURSOR_SPEED = 360.0f;
+
+    // The screen rectangle the focus ring goes round, while the keyboard has one focused.
+    std::optional<Rect> focusRing() const;
+    // Where the scratch cursor is, while it is shown.
+    std::optional<Vec2> scratchCursorPosition() const;
+    // Whether a text field takes the typing (single-letter shortcuts must stay out of it).
+    bool isTyping() const;
+
 private:
     // A ray-cast target frozen for the frame: its screen-to-local transform, its rectangle and
     // the clip of its nearest mask.
@@ -42,12 +62,25 @@ private:
     mutable std::vector<Target> targets_;
     mutable long targetsFrame_ = -1;
 
+    void processKeyboard();
+    void moveScratchCursor(bool spaceTaken);
+    void moveRing(const std::vector<SceneObject*>& focusables, int step);
+    void setRing(SceneObject* target);
+    void focusField(InputField* field);
     ObjectRef pressed_;    // the button the current press began on
     ObjectRef dragScroll_; // the scroll view being dragged
     ObjectRef focused_;    // the input field being typed into
     Vec2 pressPosition_;
     Vec2 lastPointer_;
     bool dragging_ = false;
+
+    ObjectRef ring_;       // the button or field the focus ring is on
+    ObjectRef layerPanel_; // the covering panel of the layer last seen
+    bool hadPanel_ = false;
+    bool seenLayer_ = false;
+    Vec2 cursor_;
+    bool cursorShown_ = false;
+    bool spaceScratching_ = false;
 };
 
 } // namespace engine

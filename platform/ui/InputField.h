@@ -16,7 +16,7 @@ public:
     int characterLimit = 0; // in characters (code points); 0 = no limit
     bool interactable = true;
 
-    bool focused() const { return focused_; }
+    bool focused() const { return focused_ && interactable; }
     void setFocused(bool focused) { focused_ = focused && interactable; }
     // Adds typed UTF-8 text, keeping the character limit.
     void type(std::string_view typed);

@@ -473,6 +473,9 @@ TEST_F(StartupTest, InfoPanelOpensAndClosesAndExitAsksToQuit) {
 
     EXPECT_FALSE(engine.device().quitRequested());
     tap("Canvas/TopBar/ButtonExit");
+    EXPECT_FALSE(engine.device().quitRequested()) << "the X asks first";
+    EXPECT_TRUE(object("Canvas/QuitPanel").activeSelf());
+    tap("Canvas/QuitPanel/Window/ButtonQuit");
     EXPECT_TRUE(engine.device().quitRequested());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
@@ -92,6 +93,9 @@ TEST_F(DemoRenderTest, TheFirstFrameShowsBackgroundButtonAndMarker) {
 
 TEST_F(DemoRenderTest, ATapOnTheButtonTurnsTheMarkerGreen) {
     fx.tap(fromTopLeft(270, 740));
+    // Off the button, so it is not drawn lit up under the mouse.
+    fx.engine().input().setPointer({2.0f, 2.0f});
+    fx.frame();
     const PngImage image = view.draw(fx);
     EXPECT_TRUE(looksLike(image, 390, 332, MARKER_GREEN));
     EXPECT_TRUE(looksLike(image, 125, 740, BUTTON_GREEN)) << "the released button is plain again";

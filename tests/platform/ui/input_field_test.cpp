@@ -55,7 +55,9 @@ protected:
     EngineFixture fx{assets.path()};
 };
 
-TEST_F(InputFieldTest, TypingGoesInOnlyAfterATapFocusesTheField) {
+TEST_F(InputFieldTest, TheOnlyFieldTakesTheTypingAtOnceAndAfterLosingItOnlyATapGivesItBack) {
+    EXPECT_TRUE(field().focused()) << "typing before a click must not be lost";
+    fx.tap(OUTSIDE);
     fx.type("ignored");
     EXPECT_EQ(field().text, "");
     EXPECT_TRUE(placeholder().enabled);

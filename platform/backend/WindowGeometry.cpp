@@ -1,0 +1,28 @@
+#include "platform/backend/WindowGeometry.h"
+
+#include <algorithm>
+
+namespace engine {
+
+PixelRect minimumWindowSize(int viewWidth, int viewHeight) {
+    return {0, 0, std::max(1, viewWidth / 2), std::max(1, viewHeight / 2)};
+}
+
+PixelRect firstWindowRect(PixelRect usable, int viewWidth, int viewHeight) {
+    int height = usable.height * FIRST_WINDOW_PERCENT / 100;
+    int width = height * viewWidth / viewHeight;
+    const int widest = usable.width * FIRST_WINDOW_PERCENT / 100;
+    if (width > widest) {
+        width = widest;
+        height = width * viewHeight / viewWidth;
+    }
+    const PixelRect least = minimumWindowSize(viewWidth, viewHeight);
+    PixelRect r;
+    r.width = std::max(least.width, width);
+    r.height = std::max(least.height, height);
+    r.x = usable.x + (usable.width - r.width) / 2;
+    r.y = usable.y + (usable.height - r.height) / 2;
+    return r;
+}
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// The part of the UI the keyboard works on: everything drawn above the topmost panel that
+// covers the whole screen and stops clicks (a modal panel, a dialog), or the whole UI when no
+// panel is open. Its buttons and text fields, in reading order, are what Tab walks.
+
+#include "platform/core/Math.h"
+
+#include <vector>
+
+namespace engine {
+
+class Button;
+class InputField;
+class Scene;
+class SceneObject;
+
+struct FocusLayer {
+    SceneObject* panel = nullptr;         // the covering panel; null: the scene's own UI
+    std::vector<SceneObject*> focusables; // interactable, visible buttons and text fields
+    Button* cancel = nullptr;             // what Escape clicks (the topmost marked one)
+    Button* submit = nullptr;             // what Return in a text field clicks
+};
+
+FocusLayer topFocusLayer(const Scene& scene, Vec2 screenSize);
+
+} // namespace engine
