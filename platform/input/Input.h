@@ -50,7 +50,12 @@ public:
     const std::vector<Stroke>& strokes() const;
 
     // Feeding side (backend, input script, tests).
-    void setPointer(Vec2 position) { pointer_ = position; }
+    void setPointer(Vec2 position) {
+        pointer_ = position;
+        pointerSeen_ = true;
+    }
+    // Whether the pointer was ever placed (before that, its position means nothing).
+    bool pointerSeen() const { return pointerSeen_; }
     void setButton(int button, bool down);
     // Marks the pointer and "Fire1" as driven by a finger (SDL's touch-as-mouse events), so
     // that the finger scratches once, as itself.
@@ -94,6 +99,7 @@ private:
     bool pointerFromTouch_ = false;
     std::vector<Finger> fingers_;
     mutable std::vector<Stroke> strokes_;
+    bool pointerSeen_ = false;
     std::array<ButtonState, 2> buttons_{};
     std::string text_;
     std::array<KeyState, KEY_COUNT> keys_{};

@@ -89,9 +89,13 @@ void EventSystem::process() {
     const Vec2 p = in.mousePosition();
 
     // Hover: the topmost interactable button under the pointer is drawn highlighted.
+    // Not before the pointer was ever placed: a position never set means no mouse.
     {
-        const auto hits = raycastAll(p);
-        Button* over = inSelfOrAncestors<Button>(hits.empty() ? nullptr : hits.front());
+        Button* over = nullptr;
+        if (in.pointerSeen()) {
+            const auto hits = raycastAll(p);
+            over = inSelfOrAncestors<Button>(hits.empty() ? nullptr : hits.front());
+        }
         for (Button* b : scene().findComponents<Button>()) {
             b->hovered_ = b == over && b->interactable;
         }
