@@ -71,7 +71,14 @@ inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
     out.png("Sprites/UI/buttonGreen", button(360, 84, 30.0f, greenButton()));
     out.png("Sprites/UI/buttonBlue", button(360, 84, 30.0f, blueButton()));
     out.png("Sprites/UI/buttonSmall", button(160, 64, 24.0f, orangeButton()));
-    out.png("Sprites/UI/buttonRound", button(84, 84, 40.0f, redButton()));
+    out.png("Sprites/UI/buttonRound", button(64, 64, 30.0f, redButton()));
+    // The home screen's two ticket buttons and its coins, at the size they are drawn: the
+    // screen players see most is copied unscaled.
+    out.png("Sprites/UI/buttonTicket", button(470, 124, 34.0f, orangeButton()));
+    out.png("Sprites/UI/buttonTicketBlue", button(470, 124, 34.0f, blueButton()));
+    out.png("Sprites/UI/coin76", coinIcon(76));
+    out.png("Sprites/UI/coin48", coinIcon(48));
+    out.png("Sprites/UI/coin32", coinIcon(32));
     out.png("Sprites/UI/panel", panel(480, 640));
     out.png("Sprites/UI/panelWide", panel(500, 300));
     out.png("Sprites/UI/panelWin", panel(500, 420));

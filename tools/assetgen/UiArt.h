@@ -114,9 +114,11 @@ inline Image dim() {
     return Image(8, 8, Rgba{0, 0, 0, 160.0f / 255.0f});
 }
 
-inline Image coinIcon() {
-    Image img(64, 64);
-    coin(img, {32.0f, 31.0f}, 28.0f);
+// The coin on a square picture of `size` pixels, drawn at that size.
+inline Image coinIcon(int size = 64) {
+    Image img(size, size);
+    const float k = static_cast<float>(size) / 64.0f;
+    coin(img, {32.0f * k, 31.0f * k}, 28.0f * k);
     return img;
 }
 
