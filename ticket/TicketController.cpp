@@ -562,8 +562,21 @@ void TicketController::CheckWin() {
         return;
     }
     if (keptTicket) {
-        ticketStore->closeLoss(*keptTicket);
-        ticketClosed = true;
+        // A refused close still shows the loss and goes home: nothing was paid, and the ticket
+        // stays in play so that its next resume closes it.
+        try {
+            ticketStore->closeLoss(*keptTicket);
+            ticketClosed = true;
+        } catch (const StoreError& error) {
+            engine::Log::error("The settled loss of ticket " + std::to_string(*keptTicket) +
+                               " was not saved: " + error.what());
+            if (engine::SceneObject* notice = scene().find("TextWinNotSaved")) {
+                setText(notice, refusalText("This ticket could not be closed yet", error,
+                                            "Nothing was lost: it will be closed when you "
+                                            "open it again."));
+                notice->transform().localScale = {1.0f, 1.0f, 1.0f};
+            }
+        }
     }
     playRandom(audioClipsLost);
     if (engine::SceneObject* text = finishedText.get()) {

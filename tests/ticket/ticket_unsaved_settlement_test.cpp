@@ -1,0 +1,149 @@
+// A ticket whose settlement the store refuses stays in play: it is not announced, and settling
+// it again (CHECK TICKET, or the ticket resumed on a later visit) pays it exactly once.
+
+#include "ticket/TicketSceneRun.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "player/StoreQueries.h"
+#include "player/TicketInPlayStore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Bought = TicketSceneRun::Bought;
+
+const char* SCRATCH_EVERYTHING = "tap ButtonPlay\nwait 0.5\nscratch Amount*\nframes 2\n";
+const char* SCRATCH_RESUMED = "scratch Amount*\nframes 2\n";
+
+std::string dbFile(TicketSceneRun& run) {
+    return run.dataFolder() + "/scratch.db";
+}
+void refuse(TicketSceneRun& run, const std::string& event) {
+    inspect::exec(dbFile(run), "create trigger refuse before " + event +
+                                   " begin select raise(abort, 'disk I/O error'); end;");
+}
+void allow(TicketSceneRun& run) {
+    inspect::exec(dbFile(run), "drop trigger refuse");
+}
+long long number(TicketSceneRun& run, const std::string& sql) {
+    return inspect::number(dbFile(run), sql);
+}
+bool settled(TicketSceneRun& run) {
+    return number(run, "select settled from ticket where id = " + std::to_string(run.ticketId)) ==
+           1;
+}
+float noticeScale(TicketSceneRun& run) {
+    return run.scene().find("TextWinNotSaved")->transform().localScale.x;
+}
+
+enum class Retry { CheckTicket, Resume };
+
+struct UnsavedWin {
+    const char* scene;
+    std::uint64_t seed;
+    int price;
+    int total;
+    Retry retry;
+    // The write refused: the win's history row, or the ticket's close after it in the same
+    // transaction, which must take the history row and the balance back with it.
+    const char* refused;
+};
+
+class TicketUnsavedWin : public ::testing::TestWithParam<UnsavedWin> {};
+
+TEST_P(TicketUnsavedWin, StaysInPlayUnannouncedAndIsPaidOnceWhenSettledAgain) {
+    const UnsavedWin w = GetParam();
+    TicketSceneRun run(Bought{}, w.scene, w.seed, 100);
+    ASSERT_TRUE(run.runDraw());
+    ASSERT_EQ(run.controller().amountWon + run.controller().amountWonBonus, w.total);
+    refuse(run, w.refused);
+    run.play(SCRATCH_EVERYTHING);
+
+    EXPECT_TRUE(run.controller().winUnsaved);
+    EXPECT_FALSE(run.controller().PanelWin->activeSelf());
+    EXPECT_FLOAT_EQ(noticeScale(run), 1.0f);
+    EXPECT_FALSE(settled(run));
+    EXPECT_EQ(run.store().getSettings().amount, 100 - w.price);
+    EXPECT_EQ(number(run, "select count(*) from log where amountp > 0"), 0);
+
+    allow(run);
+    if (w.retry == Retry::CheckTicket) {
+        run.play("tap ButtonCheck\nframes 2\n");
+    } else {
+        // HOME, or a kill: the ticket opens again on its kept cells and settles from there.
+        run.load(w.scene);
+        ASSERT_TRUE(run.controller().resumed);
+        run.play(SCRATCH_RESUMED);
+    }
+    EXPECT_FALSE(run.controller().winUnsaved);
+    EXPECT_TRUE(run.controller().PanelWin->activeSelf());
+    EXPECT_TRUE(settled(run));
+    EXPECT_EQ(number(run, "select winlogid from ticket where id = " + std::to_string(run.ticketId)),
+              number(run, "select max(id) from log"));
+
+    // Settled once: nothing resumes it, nothing pays it again.
+    run.controller().CheckWin();
+    run.load(w.scene);
+    EXPECT_FALSE(run.controller().resumed);
+    EXPECT_EQ(run.store().getSettings().amount, 100 - w.price + w.total);
+    EXPECT_EQ(number(run, "select count(*) from log where amountp > 0"), 1);
+    EXPECT_EQ(number(run, "select sum(amountp) from log"), w.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Retries, TicketUnsavedWin,
+    ::testing::Values(
+        UnsavedWin{"MillionLottery", 3, 25, 75, Retry::CheckTicket, "insert on log"},
+        UnsavedWin{"MillionLottery", 3, 25, 75, Retry::Resume, "insert on log"},
+        UnsavedWin{"MillionLottery", 3, 25, 75, Retry::Resume, "update of settled on ticket"},
+        UnsavedWin{"HalfMillionLottery", 3, 30, 30, Retry::CheckTicket, "insert on log"},
+        UnsavedWin{"HalfMillionLottery", 3, 30, 30, Retry::Resume, "insert on log"},
+        UnsavedWin{"HalfMillionLottery", 3, 30, 30, Retry::CheckTicket,
+                   "update of settled on ticket"}),
+    [](const ::testing::TestParamInfo<UnsavedWin>& info) {
+        return std::string(info.param.scene) +
+               (info.param.retry == Retry::CheckTicket ? "CheckTicket" : "Resume") +
+               (std::string(info.param.refused) == "insert on log" ? "" : "RefusedClose");
+    });
+
+TEST(TicketUnsavedLoss, IsShownAsALossAndClosedWhenItResumes) {
+    TicketSceneRun run(Bought{}, "MillionLottery", 1, 100);
+    ASSERT_TRUE(run.runDraw());
+    ASSERT_EQ(run.controller().amountWon + run.controller().amountWonBonus, 0);
+    refuse(run, "update of settled on ticket");
+    run.play(SCRATCH_EVERYTHING);
+
+    // A loss pays nothing, so it is told as it is; the ticket is closed later.
+    EXPECT_EQ(run.scene().find("TextFinished")->getComponent<engine::Text>()->text,
+              "You didn't win...");
+    EXPECT_FLOAT_EQ(noticeScale(run), 1.0f);
+    EXPECT_NE(run.scene()
+                  .find("TextWinNotSaved")
+                  ->getComponent<engine::Text>()
+                  ->text.find("This ticket could not be closed yet"),
+              std::string::npos);
+    EXPECT_FALSE(settled(run));
+    EXPECT_TRUE(run.log().contains("was not saved"));
+    EXPECT_EQ(run.store().getSettings().amount, 75);
+    run.waitSeconds(4.5f);
+    EXPECT_EQ(run.scene().name(), "Home");
+
+    // The home screen posts its own daily bonus; the loss itself pays nothing, now or later.
+    allow(run);
+    run.load("MillionLottery");
+    ASSERT_TRUE(run.controller().resumed);
+    run.play(SCRATCH_RESUMED);
+    EXPECT_TRUE(settled(run));
+    EXPECT_EQ(run.store().getSettings().amount,
+              75 + number(run, "select coalesce(sum(amountp), 0) from log"));
+    EXPECT_EQ(number(run, "select count(*) from log where info like 'You won%'"), 0);
+    run.load("MillionLottery");
+    EXPECT_FALSE(run.controller().resumed);
+}
+
+} // namespace
