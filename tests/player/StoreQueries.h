@@ -10,8 +10,9 @@
 
 namespace inspect {
 
+// Waits out the game's own writers (the scratch-state saver thread) rather than fail as busy.
 inline SQLite::Database open(const std::filesystem::path& file) {
-    return SQLite::Database(file.string(), SQLite::OPEN_READWRITE);
+    return SQLite::Database(file.string(), SQLite::OPEN_READWRITE, 10000);
 }
 
 inline std::vector<std::string> strings(const std::filesystem::path& file, const std::string& sql) {
