@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ struct KindCase {
     int main;
     int bonus;
 };
+
+// Names a case in test output.
+void PrintTo(const KindCase& c, std::ostream* out) {
+    *out << c.scene << " main " << c.main << " bonus " << c.bonus;
+}
 
 class KeptTicket : public ::testing::TestWithParam<KindCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -13,6 +14,11 @@ struct GeometryCase {
     PixelRect usable;
     PixelRect expected;
 };
+
+// Names a case in test output.
+void PrintTo(const GeometryCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FirstWindowTest : public ::testing::TestWithParam<GeometryCase> {};
 
