@@ -3,15 +3,11 @@
 #include "home/StoreFailure.h"
 
 #include "platform/ui/Button.h"
+#include "support/ReadOnlyPath.h"
 #include "ui/Toast.h"
 
 #include <functional>
 #include <random>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -378,58 +374,8 @@ TEST_F(StartupTest, AStoreThatCannotBeUsedIsToldAndLeftAsItWas) {
     }
 }
 
-// Takes write permission off a folder for as long as it lives. Root writes through permission
-// bits, so there the folder is made immutable instead, where the file system allows it.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const std::filesystem::path& folder) : folder_(folder) {
-        std::filesystem::permissions(folder_, WRITE_BITS, std::filesystem::perm_options::remove);
-        if (writable()) {
-            immutable_ = setImmutable(true);
-        }
-    }
-    ~ReadOnlyFolder() {
-        if (immutable_) {
-            setImmutable(false);
-        }
-        std::filesystem::permissions(folder_, WRITE_BITS, std::filesystem::perm_options::add);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-    bool writable() const {
-        const std::filesystem::path probe = folder_ / "probe";
-        const bool made = static_cast<bool>(std::ofstream(probe));
-        std::error_code ignored;
-        std::filesystem::remove(probe, ignored);
-        return made;
-    }
-
-private:
-    static constexpr auto WRITE_BITS = std::filesystem::perms::owner_write |
-                                       std::filesystem::perms::group_write |
-                                       std::filesystem::perms::others_write;
-    bool setImmutable(bool on) {
-        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) {
-            return false;
-        }
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
-    std::filesystem::path folder_;
-    bool immutable_ = false;
-};
-
 TEST_F(StartupTest, ReadOnlyDataFolderEndsTheStartWithTheErrorLogged) {
-    const ReadOnlyFolder readOnly(data.path());
+    const enginetest::ReadOnlyPath readOnly(data.path());
     if (readOnly.writable()) {
         GTEST_SKIP() << "cannot make a folder read-only for this user";
     }
@@ -446,7 +392,7 @@ TEST_F(StartupTest, ReadOnlyDataFolderEndsTheStartWithTheErrorLogged) {
 TEST_F(StartupTest, ReadOnlyDataFolderRefusesTheDailyRewardWholly) {
     seedPlayer("Bob", "2026/12/22", 40);
     const std::string before = readBytes(dbFile());
-    const ReadOnlyFolder readOnly(data.path());
+    const enginetest::ReadOnlyPath readOnly(data.path());
     if (readOnly.writable()) {
         GTEST_SKIP() << "cannot make a folder read-only for this user";
     }
