@@ -256,6 +256,9 @@ int runApp(const AppOptions& options) {
             if (!(options.headless && engine::killpoint::drawingSkipped())) {
                 renderer.render(engine.scene(), engine.resources());
                 backend->present();
+                // One picture a frame made ready ahead, so a panel's first frame does not
+                // decode it.
+                renderer.prepare(engine.scene(), 1);
             }
             const auto t2 = Clock::now();
             if (stats.is_open()) {

@@ -14,7 +14,17 @@
 
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Picture buffers of a megabyte or two come and go with every scene. A fixed threshold keeps
+    // them in their own mappings, returned when freed; glibc would otherwise raise it after the
+    // first free and let them pile up in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     CLI::App cli{"Scratch & Win: scratch tickets for points"};
     cli.set_version_flag("--version", std::string("scratchgame ") + SCRATCH_VERSION);
     AppOptions options;

@@ -75,6 +75,7 @@ void GameRun::frame() {
     banner_->sync();
     backend_->renderer().render(engine_->scene(), engine_->resources());
     backend_->present();
+    backend_->renderer().prepare(engine_->scene(), 1);
 }
 
 } // namespace bench

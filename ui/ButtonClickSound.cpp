@@ -20,7 +20,7 @@ void ButtonClickSound::start() {
     // Inactive panels' buttons too: they are pressed once their panel opens.
     for (engine::Button* button : scene().findComponents<engine::Button>(true)) {
         button->listeners.insert(button->listeners.begin(), [&audio, clip, self] {
-            audio.play(clip->chunk(), false, 1.0f);
+            audio.play(*clip, false, 1.0f);
             if (ButtonClickSound* script = self.get()) {
                 ++script->played;
             }

@@ -1,5 +1,6 @@
 #include "platform/assets/Resources.h"
 
+#include "platform/assets/DecodePool.h"
 #include "platform/assets/LoadError.h"
 #include "platform/backend/SdlHandles.h"
 #include "platform/core/Log.h"
@@ -7,10 +8,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <future>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -52,13 +56,79 @@ std::optional<double> wavLength(const std::filesystem::path& file) {
     return static_cast<double>(length) / frameBytes / wavFormat.freq;
 }
 
+// Width and height from a PNG's header, without decoding it; none when it is not a PNG.
+std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) {
+        return std::nullopt;
+    }
+    static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(SIGNATURE, SIGNATURE + 8, h) ||
+        std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR") {
+        return std::nullopt;
+    }
+    const auto be = [&](int at) {
+        return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) |
+               (std::uint32_t{h[at + 2]} << 8) | std::uint32_t{h[at + 3]};
+    };
+    const std::uint32_t w = be(16);
+    const std::uint32_t hgt = be(20);
+    // PNG allows 2^31 - 1; a picture this game can hold is far smaller.
+    constexpr std::uint32_t LIMIT = 16384;
+    if (w == 0 || hgt == 0 || w > LIMIT || hgt > LIMIT) {
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<int>(w), static_cast<int>(hgt));
+}
+
+// A PNG's pixels, or why there are none. Runs on decoding threads, so it logs nothing itself.
+struct Decoded {
+    std::vector<std::uint8_t> pixels;
+    std::string error;
+};
+
+Decoded decodePicture(const std::filesystem::path& file, const std::string& name) {
+    SurfacePtr loaded(IMG_Load(file.string().c_str()));
+    if (!loaded) {
+        return {{}, "Missing or unreadable picture '" + name + "': " + IMG_GetError()};
+    }
+    Decoded d{rgbaPixels(loaded.get()), {}};
+    if (d.pixels.empty()) {
+        d.error = "Cannot convert picture '" + name + "': " + SDL_GetError();
+    }
+    return d;
+}
+
+// Decoding starts on the pool as the picture is named (a scene loading, a cell being made), so
+// it is done, or nearly, by the frame that draws it, and a scene's pictures decode side by side.
+// The first use takes that result; a picture dropped later decodes again in place.
+Texture::Source decodingSource(DecodePool& pool, const std::filesystem::path& file,
+                               const std::string& name) {
+    auto started = std::make_shared<std::future<Decoded>>(
+        pool.run([file, name] { return decodePicture(file, name); }));
+    return [started, file, name] {
+        Decoded d = started->valid() ? started->get() : decodePicture(file, name);
+        if (!d.error.empty()) {
+            Log::error(d.error);
+        }
+        return std::move(d.pixels);
+    };
+}
+
 } // namespace
 
 void Resources::FontDeleter::operator()(TTF_Font* f) const {
     TTF_CloseFont(f);
 }
 
-Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {
+Resources::Resources(std::filesystem::path root)
+    : root_(std::move(root)), decoder_(std::make_unique<DecodePool>(std::min(
+                                  4u, std::max(1u, std::thread::hardware_concurrency())))) {
+    // Once, here: the decoding threads must not race to start the PNG loader.
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        Log::error(std::string("PNG pictures are unavailable: ") + IMG_GetError());
+    }
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         Log::error(std::string("Text is unavailable: ") + TTF_GetError());
     } else {
@@ -97,19 +167,31 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
         Log::error("Refused resource path '" + std::string(path) + "'");
         return nullptr;
     }
-    SurfacePtr loaded(IMG_Load(file->string().c_str()));
-    if (!loaded) {
-        Log::error("Missing or unreadable picture '" + std::string(path) + "': " + IMG_GetError());
-        return nullptr;
-    }
-    auto texture = textureFromSurface(loaded.get());
-    if (!texture) {
-        Log::error("Cannot convert picture '" + std::string(path) + "': " + SDL_GetError());
-        return nullptr;
+    std::shared_ptr<Texture> texture;
+    if (const auto size = pngSize(*file)) {
+        texture = std::make_shared<Texture>(size->first, size->second,
+                                            decodingSource(*decoder_, *file, std::string(path)));
+    } else {
+        // Not a PNG by its header: decoding says what is wrong with it.
+        SurfacePtr loaded(IMG_Load(file->string().c_str()));
+        if (!loaded) {
+            Log::error("Missing or unreadable picture '" + std::string(path) +
+                       "': " + IMG_GetError());
+            return nullptr;
+        }
+        texture = textureFromSurface(loaded.get());
+        if (!texture) {
+            Log::error("Cannot convert picture '" + std::string(path) + "': " + SDL_GetError());
+            return nullptr;
+        }
     }
     texture->name = std::string(path);
     textures_.emplace(std::string(path), texture);
     return texture;
+}
+
+void Resources::releaseUnusedPictures() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 std::optional<Sprite> Resources::sprite(std::string_view path) {
@@ -134,13 +216,7 @@ std::shared_ptr<const AudioClip> Resources::audio(std::string_view path) {
         Log::error("Missing or unreadable sound '" + std::string(path) + "': " + SDL_GetError());
         return nullptr;
     }
-    std::shared_ptr<Mix_Chunk> chunk;
-    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
-        if (Mix_Chunk* c = Mix_LoadWAV(file->string().c_str())) {
-            chunk = std::shared_ptr<Mix_Chunk>(c, Mix_FreeChunk);
-        }
-    }
-    auto clip = std::make_shared<const AudioClip>(std::string(path), *length, std::move(chunk));
+    auto clip = std::make_shared<const AudioClip>(std::string(path), *length, *file);
     sounds_.emplace(std::string(path), clip);
     return clip;
 }

@@ -21,6 +21,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class DecodePool;
+
 class Resources {
 public:
     explicit Resources(std::filesystem::path root);
@@ -30,8 +32,12 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-    // Shared, read-only by agreement: clone() before painting on it.
+    // Shared, read-only by agreement: clone() before painting on it. A PNG's size is read from
+    // its header; its pixels are decoded on first use (see Texture).
     std::shared_ptr<Texture> texture(std::string_view path);
+    // Forgets pictures nothing holds any more, so a scene change frees what the last scene
+    // alone drew (the renderer's copies go with them). They load again when named again.
+    void releaseUnusedPictures();
     std::optional<Sprite> sprite(std::string_view path);
     std::shared_ptr<const AudioClip> audio(std::string_view path);
     std::shared_ptr<const AnimationClip> animation(std::string_view path);
@@ -54,6 +60,8 @@ private:
     std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
     std::string firstFont_;
     bool ttfReady_ = false;
+    // Last, so it goes first: pending decodes finish while everything they name still exists.
+    std::unique_ptr<DecodePool> decoder_;
 };
 
 // Reads a clip from its JSON form; throws LoadError naming `file`.

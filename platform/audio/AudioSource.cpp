@@ -21,7 +21,7 @@ void AudioSource::Play() {
     Stop();
     startedAt_ = host().time().unscaledTime;
     playing_ = true;
-    channel_ = services().get<AudioSystem>().play(clip->chunk(), loop, volume);
+    channel_ = services().get<AudioSystem>().play(*clip, loop, volume);
 }
 
 void AudioSource::Stop() {

@@ -10,40 +10,87 @@
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, double lengthSeconds, std::shared_ptr<Mix_Chunk> chunk)
-    : name_(std::move(name)), length_(lengthSeconds), chunk_(std::move(chunk)) {}
-
 AudioSystem::AudioSystem(bool open) {
     if (!open) {
         return;
     }
+    state_.store(State::Opening, std::memory_order_release);
+    opener_ = SDL_CreateThread(&AudioSystem::openDevice, "audio-open", this);
+    if (opener_ == nullptr) {
+        failure_ = std::string("No audio: ") + SDL_GetError();
+        state_.store(State::Failed, std::memory_order_release);
+    }
+}
+
+int AudioSystem::openDevice(void* system) {
+    auto& self = *static_cast<AudioSystem*>(system);
+    // The log is the main thread's: the reason waits for poll().
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::warning(std::string("No audio: ") + SDL_GetError());
-        return;
+        self.failure_ = std::string("No audio: ") + SDL_GetError();
+        self.state_.store(State::Failed, std::memory_order_release);
+        return 0;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::warning(std::string("No audio: ") + Mix_GetError());
+        self.failure_ = std::string("No audio: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        self.state_.store(State::Failed, std::memory_order_release);
+        return 0;
     }
     Mix_AllocateChannels(16);
-    open_ = true;
-    setMuted(muted_);
+    self.state_.store(State::Open, std::memory_order_release);
+    return 0;
+}
+
+void AudioSystem::waitUntilSettled() {
+    if (opener_ != nullptr) {
+        SDL_WaitThread(opener_, nullptr);
+        opener_ = nullptr;
+    }
+}
+
+void AudioSystem::poll() {
+    if (reported_) {
+        return;
+    }
+    const State s = state_.load(std::memory_order_acquire);
+    if (s == State::Open || s == State::Failed) {
+        waitUntilSettled();
+        reported_ = true;
+        if (s == State::Failed) {
+            Log::warning(failure_);
+        } else {
+            // A mute chosen while the device was still opening.
+            setMuted(muted_);
+        }
+    }
 }
 
 AudioSystem::~AudioSystem() {
-    if (open_) {
+    waitUntilSettled();
+    poll();
+    if (isOpen()) {
         Mix_HaltChannel(-1);
+        chunks_.clear();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
-int AudioSystem::play(void* chunk, bool loop, float volume) {
-    if (!open_ || chunk == nullptr) {
+int AudioSystem::play(const AudioClip& clip, bool loop, float volume) {
+    if (!isOpen()) {
         return -1;
     }
-    const int channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0);
+    poll();
+    auto& chunk = chunks_[clip.file().string()];
+    if (!chunk) {
+        Mix_Chunk* c = Mix_LoadWAV(clip.file().string().c_str());
+        if (c == nullptr) {
+            Log::warning("Cannot play '" + clip.name() + "': " + Mix_GetError());
+            return -1;
+        }
+        chunk = std::shared_ptr<Mix_Chunk>(c, Mix_FreeChunk);
+    }
+    const int channel = Mix_PlayChannel(-1, chunk.get(), loop ? -1 : 0);
     if (channel >= 0) {
         Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
     }
@@ -52,13 +99,13 @@ int AudioSystem::play(void* chunk, bool loop, float volume) {
 
 void AudioSystem::setMuted(bool muted) {
     muted_ = muted;
-    if (open_) {
+    if (isOpen()) {
         Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
     }
 }
 
 void AudioSystem::stop(int channel) {
-    if (open_ && channel >= 0) {
+    if (isOpen() && channel >= 0) {
         Mix_HaltChannel(channel);
     }
 }

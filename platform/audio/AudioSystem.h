@@ -1,8 +1,22 @@
 #pragma once
 // The audio device. Closed (tests, no sound card), clips still load and sources still keep
 // time, so the game behaves the same with or without sound.
+//
+// The device opens on a thread of its own: looking for a sound card that is not there takes
+// SDL about a tenth of a second, and the first frame must not wait for it. Sounds played before
+// the device is open are not heard; their sources keep time all the same.
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+
+struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace engine {
+
+class AudioClip;
 
 class AudioSystem {
 public:
@@ -11,16 +25,28 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    bool isOpen() const { return open_; }
-    // A mixer channel playing the chunk, or -1.
-    int play(void* chunk, bool loop, float volume);
+    bool isOpen() const { return state_.load(std::memory_order_acquire) == State::Open; }
+    // Waits for the device to open or fail; for tests and tools that need to know.
+    void waitUntilSettled();
+    // Once a frame, on the main thread: reports how the opening went, once it has.
+    void poll();
+    // A mixer channel playing the clip, or -1.
+    int play(const AudioClip& clip, bool loop, float volume);
     void stop(int channel);
     // Silences every channel, playing or still to play, without stopping any.
     void setMuted(bool muted);
     bool isMuted() const { return muted_; }
 
 private:
-    bool open_ = false;
+    enum class State { Closed, Opening, Open, Failed };
+    static int openDevice(void* system);
+
+    std::atomic<State> state_{State::Closed};
+    SDL_Thread* opener_ = nullptr; // SDL's, so what SDL keeps for the thread goes with it
+    std::string failure_;          // written by the opener before it settles, logged by poll()
+    bool reported_ = false;
+    // Clips as the mixer holds them, by file, loaded at their first play in the device's format.
+    std::map<std::string, std::shared_ptr<Mix_Chunk>> chunks_;
     bool muted_ = false;
 };
 

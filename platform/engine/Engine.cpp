@@ -61,6 +61,7 @@ SceneObject& Engine::instantiate(Scene& scene, std::string_view resourcePath, Sc
 
 void Engine::frame(float unscaledDt) {
     time_.advance(unscaledDt);
+    audio_->poll();
     device_->tick(time_);
     if (!scenes_->hasScene()) {
         if (servicePoll_) {
@@ -96,6 +97,8 @@ void Engine::discardServiceCallbacks() {
     if (advertising_) {
         advertising_->discardPendingCallbacks();
     }
+    // Pictures only the old scene drew go, with the renderer's copies of them.
+    resources_->releaseUnusedPictures();
 }
 
 void Engine::runStarts() {

@@ -27,6 +27,8 @@ namespace engine {
 namespace {
 
 constexpr Uint32 TARGET_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+// Pixels of conversion buffer kept between uploads: a brush stroke's, not a background's.
+constexpr std::size_t KEEP_UPLOAD_BUFFER = 128 * 128;
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -86,6 +88,8 @@ SDL_Texture* Renderer::gpuTexture(const std::shared_ptr<Texture>& texture) {
     }
     if (slot->version != texture->version() && slot->texture != nullptr) {
         upload(*slot, *texture);
+        // What is drawn now is the uploaded copy; a picture from a file can be decoded again.
+        texture->releasePixels();
     }
     return slot->texture;
 }
@@ -110,6 +114,9 @@ void Renderer::upload(Entry& slot, const Texture& texture) {
         SDL_UpdateTexture(slot.texture, &area, upload_.data(), r.width * 4) != 0) {
         Log::error(std::string("Cannot upload a texture: ") + SDL_GetError());
         return;
+    }
+    if (upload_.capacity() > KEEP_UPLOAD_BUFFER) {
+        std::vector<std::uint32_t>().swap(upload_); // a whole picture's worth is not kept
     }
     // Opaque pictures are copied without blending. A write into an opaque one only needs its
     // own rectangle looked at; anything else is looked at whole.
@@ -192,6 +199,8 @@ void Renderer::setClip(const std::optional<Rect>& clip) {
 }
 
 void Renderer::render(const Scene& scene, Resources& resources) {
+    // Copies of pictures a scene change let go are freed before the new scene's are made.
+    dropExpired();
     const Camera* camera = Camera::main(scene);
     const Color bg = camera != nullptr ? camera->backgroundColor : Color::black();
     SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
@@ -203,7 +212,35 @@ void Renderer::render(const Scene& scene, Resources& resources) {
     if (overlay_) {
         overlay_(*this);
     }
+    dropExpired();
+}
+
+void Renderer::dropExpired() {
     std::erase_if(cache_, [](const auto& e) { return !e.second || e.second->owner.expired(); });
+}
+
+int Renderer::prepare(const Scene& scene, int most) {
+    int done = 0;
+    const auto ready = [&](const std::optional<Sprite>& sprite) {
+        if (done >= most || !sprite || !sprite->texture) {
+            return;
+        }
+        const auto it = cache_.find(sprite->texture.get());
+        if (it != cache_.end() && it->second && it->second->owner.lock() == sprite->texture &&
+            it->second->version == sprite->texture->version()) {
+            return;
+        }
+        if (gpuTexture(sprite->texture) != nullptr) {
+            ++done;
+        }
+    };
+    for (const Image* image : scene.findComponents<Image>(true)) {
+        ready(image->sprite);
+    }
+    for (const SpriteRenderer* s : scene.findComponents<SpriteRenderer>(true)) {
+        ready(s->sprite);
+    }
+    return done;
 }
 
 void Renderer::drawSprites(const Scene& scene) {

@@ -32,6 +32,10 @@ public:
 
     // Draws the whole frame (without presenting it).
     void render(const Scene& scene, Resources& resources);
+    // Uploads up to `most` pictures of the scene that have not been drawn yet (hidden panels,
+    // objects not yet shown), so the frame that first shows one neither decodes nor uploads it.
+    // Returns how many it uploaded; call it after a frame, when there is time to spare.
+    int prepare(const Scene& scene, int most);
     // Saves what was last drawn as a PNG; false (and a log line) on failure.
     bool screenshot(const std::string& file) const;
 
@@ -49,6 +53,7 @@ private:
     struct Entry;
     SDL_Texture* gpuTexture(const std::shared_ptr<Texture>& texture);
     void upload(Entry& slot, const Texture& texture);
+    void dropExpired();
     // The screen rectangle (origin bottom-left) as SDL's whole-pixel one (origin top-left).
     SDL_Rect pixelRect(Rect screen) const;
     void drawSprites(const Scene& scene);

@@ -3,7 +3,9 @@
 
 #include "platform/render/Texture.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -11,5 +13,7 @@ namespace engine {
 
 // Null when the surface cannot be converted; SDL_GetError() says why.
 std::shared_ptr<Texture> textureFromSurface(SDL_Surface* surface);
+// The surface's pixels as RGBA bytes, rows top to bottom; empty when it cannot be converted.
+std::vector<std::uint8_t> rgbaPixels(SDL_Surface* surface);
 
 } // namespace engine

@@ -36,6 +36,37 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     lastApplied_ = {0, 0, width_, height_};
 }
 
+Texture::Texture(int width, int height, Source source)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), source_(std::move(source)) {
+    lastApplied_ = {0, 0, width_, height_};
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    const std::size_t size =
+        static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+    if (pixels_.size() != size) {
+        if (source_) {
+            pixels_ = source_();
+        }
+        if (pixels_.size() != size) {
+            pixels_.assign(size, 0); // the source failed and said so: show nothing
+        }
+    }
+    return pixels_;
+}
+
+std::vector<std::uint8_t>& Texture::ownPixels() {
+    pixels();
+    source_ = nullptr;
+    return pixels_;
+}
+
+void Texture::releasePixels() {
+    if (source_) {
+        std::vector<std::uint8_t>().swap(pixels_);
+    }
+}
+
 void Texture::touch(int x0, int row0, int x1, int row1) {
     if (pending_.empty()) {
         pending_ = {x0, row0, x1 - x0 + 1, row1 - row0 + 1};
@@ -71,10 +102,11 @@ void Texture::setPixel(int x, int y, Color color) {
     const std::size_t row = static_cast<std::size_t>(height_ - 1 - y);
     const std::size_t i =
         (row * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
-    pixels_[i] = toByte(color.r);
-    pixels_[i + 1] = toByte(color.g);
-    pixels_[i + 2] = toByte(color.b);
-    pixels_[i + 3] = toByte(color.a);
+    auto& px = ownPixels();
+    px[i] = toByte(color.r);
+    px[i + 1] = toByte(color.g);
+    px[i + 2] = toByte(color.b);
+    px[i + 3] = toByte(color.a);
     touch(x, static_cast<int>(row), x, static_cast<int>(row));
 }
 
@@ -90,11 +122,12 @@ void Texture::fillRect(int x0, int y0, int x1, int y1, Color color) {
     const int rowTop = height_ - 1 - y1;
     const int rowBottom = height_ - 1 - y0;
     const std::size_t span = static_cast<std::size_t>(x1 - x0 + 1) * 4;
+    auto& own = ownPixels();
     for (int row = rowTop; row <= rowBottom; ++row) {
         std::uint8_t* p =
-            pixels_.data() + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-                              static_cast<std::size_t>(x0)) *
-                                 4;
+            own.data() + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                          static_cast<std::size_t>(x0)) *
+                             4;
         if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
             std::fill(p, p + span, px[0]);
         } else {
@@ -113,20 +146,26 @@ Color Texture::getPixel(int x, int y) const {
     const std::size_t row = static_cast<std::size_t>(height_ - 1 - y);
     const std::size_t i =
         (row * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
-    return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f,
-            pixels_[i + 3] / 255.0f};
+    const auto& px = pixels();
+    return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, px[i + 3] / 255.0f};
 }
 
 std::shared_ptr<Texture> Texture::clone() const {
-    auto copy = std::make_shared<Texture>(width_, height_, pixels_);
+    // A copy made from a dropped picture leaves it dropped: the original is not drawn itself.
+    const bool held = holdsPixels();
+    auto copy = std::make_shared<Texture>(width_, height_, pixels());
+    if (!held && source_) {
+        std::vector<std::uint8_t>().swap(pixels_);
+    }
     copy->name = name;
     return copy;
 }
 
 long long Texture::transparentPixels() const {
     long long n = 0;
-    for (std::size_t i = 3; i < pixels_.size(); i += 4) {
-        n += pixels_[i] == 0 ? 1 : 0;
+    const auto& px = pixels();
+    for (std::size_t i = 3; i < px.size(); i += 4) {
+        n += px[i] == 0 ? 1 : 0;
     }
     return n;
 }

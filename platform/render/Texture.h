@@ -2,10 +2,15 @@
 // A picture held as CPU pixels (RGBA, 8 bits a channel, row 0 at the top) that the renderer
 // uploads to the GPU. Pixel writes collect in memory; apply() publishes them all in one upload,
 // and the renderer sends only the rectangle they touched.
+//
+// A picture loaded from a file can be decoded again, so it keeps no CPU copy it does not need:
+// it decodes on first use, and the renderer drops the copy once uploaded. Painting on it (or a
+// clone of it) makes the pixels its own, kept for good.
 
 #include "platform/core/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +21,10 @@ class Texture {
 public:
     Texture(int width, int height, Color fill = Color::clear());
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    // Decodes the pixels again, or gives none when it cannot (the picture then reads clear).
+    using Source = std::function<std::vector<std::uint8_t>()>;
+    // Known size, pixels decoded by `source` on first use.
+    Texture(int width, int height, Source source);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -41,8 +50,12 @@ public:
     // published when `version` is the one just before it, the whole picture when it is older,
     // nothing when it is current.
     Region changedSince(std::uint64_t version) const;
-    // Rows top to bottom, RGBA bytes.
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Rows top to bottom, RGBA bytes; decodes a dropped copy again.
+    const std::vector<std::uint8_t>& pixels() const;
+    // Whether the CPU copy is in memory now.
+    bool holdsPixels() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
+    // Drops the CPU copy of a picture that can be decoded again and was never painted on.
+    void releasePixels();
     // A writable copy of its own, for a sprite that one object paints on.
     std::shared_ptr<Texture> clone() const;
     // Count of pixels whose alpha is 0.
@@ -51,9 +64,12 @@ public:
     std::string name;
 
 private:
+    std::vector<std::uint8_t>& ownPixels(); // decoded and no longer droppable: for writes
+
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    Source source_; // empty once the pixels are the texture's own
     void touch(int x0, int row0, int x1, int row1);
 
     std::uint64_t version_ = 1;

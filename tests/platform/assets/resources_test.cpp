@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -82,6 +84,42 @@ TEST(ResourcesTest, AMissingFontFallsBackToTheBundledOne) {
     EXPECT_TRUE(fx.log().contains("Missing or unreadable font 'Fonts/Nowhere'"));
     EXPECT_NE(resources.font("../Fonts/DejaVuSans", 20), nullptr)
         << "a refused path falls back too";
+}
+
+TEST(ResourcesTest, APictureIsDecodedOnlyWhenItsPixelsAreWanted) {
+    EngineFixture fx;
+    auto& resources = fx.engine().resources();
+    const auto texture = resources.texture("Sprites/200");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 128) << "the size comes from the file's header";
+    EXPECT_FALSE(texture->holdsPixels());
+    EXPECT_EQ(texture->transparentPixels(), 0) << "decoded on demand: the picture is opaque";
+}
+
+TEST(ResourcesTest, APictureCutShortIsLoggedWhenDecodedAndStaysClear) {
+    enginetest::TestAssets assets;
+    std::ifstream in(enginetest::realAssetsDir() / "Sprites/200.png", std::ios::binary);
+    std::string head(120, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    assets.write("Sprites/Cut.png", head);
+    EngineFixture fx(assets.path());
+    const auto texture = fx.engine().resources().texture("Sprites/Cut");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->transparentPixels(), 128 * 128);
+    EXPECT_TRUE(fx.log().contains("Missing or unreadable picture 'Sprites/Cut'"));
+}
+
+TEST(ResourcesTest, PicturesNothingHoldsAreForgottenAndLoadAgain) {
+    EngineFixture fx;
+    auto& resources = fx.engine().resources();
+    const auto held = resources.texture("Sprites/200");
+    const std::weak_ptr<engine::Texture> unheld = resources.texture("Sprites/cover1");
+    resources.releaseUnusedPictures();
+    EXPECT_EQ(resources.texture("Sprites/200"), held);
+    EXPECT_TRUE(unheld.expired());
+    const auto again = resources.texture("Sprites/cover1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->width(), 128);
 }
 
 } // namespace

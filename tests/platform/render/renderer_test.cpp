@@ -171,4 +171,34 @@ TEST_F(SpriteRenderTest, HigherSortingOrdersAndTintsDrawOnTop) {
     EXPECT_TRUE(looksLike(image, 100, 480, {0, 0, 0, 255}));
 }
 
+// Pictures from files are drawn from the renderer's copy; their own goes once uploaded. A
+// half-transparent picture is blended, an opaque one is not, so both must still look right.
+TEST_F(SpriteRenderTest, APictureFromAFileKeepsNoCopyOnceDrawnAndStillShows) {
+    auto& s = sprite("Marker", {0, 0}, 0);
+    s.sprite = blank.fx.engine().resources().sprite("Sprites/200");
+    ASSERT_TRUE(s.sprite);
+    const PngImage image = view.draw(blank.fx);
+    EXPECT_FALSE(s.sprite->texture->holdsPixels());
+    EXPECT_TRUE(looksLike(image, 270, 482, MARKER_PLAIN)) << "the pale centre, as in the demo";
+
+    auto& painted = sprite("Painted", {1.5f, 0}, 1);
+    painted.sprite->texture->setPixel(0, 0, {0, 0, 0, 0});
+    painted.sprite->texture->apply();
+    view.draw(blank.fx);
+    EXPECT_TRUE(painted.sprite->texture->holdsPixels()) << "a picture painted on keeps its pixels";
+}
+
+// Hidden objects' pictures are uploaded ahead, a given number at a time, each once.
+TEST_F(SpriteRenderTest, PrepareUploadsPicturesNotYetDrawnAFewAtATime) {
+    for (const char* name : {"A", "B", "C"}) {
+        auto& s = sprite(name, {0, 0}, 0);
+        s.gameObject().setActive(false);
+    }
+    sprite("Shown", {0, 0}, 0);
+    view.draw(blank.fx);
+    EXPECT_EQ(view.renderer().prepare(blank.fx.scene(), 2), 2);
+    EXPECT_EQ(view.renderer().prepare(blank.fx.scene(), 2), 1);
+    EXPECT_EQ(view.renderer().prepare(blank.fx.scene(), 2), 0);
+}
+
 } // namespace

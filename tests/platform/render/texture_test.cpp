@@ -126,3 +126,53 @@ TEST(TextureTest, PixelDataOfTheWrongSizeIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// A source that counts its decodes and gives a 2 x 1 picture, red then see-through blue.
+struct CountingSource {
+    std::shared_ptr<int> decodes = std::make_shared<int>(0);
+    engine::Texture::Source source() const {
+        return [n = decodes] {
+            ++*n;
+            return std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128};
+        };
+    }
+};
+
+TEST(TextureTest, APictureFromASourceDecodesOnFirstUseAndAgainAfterADrop) {
+    CountingSource counting;
+    Texture t(2, 1, counting.source());
+    EXPECT_FALSE(t.holdsPixels());
+    EXPECT_EQ(*counting.decodes, 0) << "knowing its size needs no pixels";
+    EXPECT_EQ(t.getPixel(0, 0), (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(t.holdsPixels());
+    t.releasePixels();
+    EXPECT_FALSE(t.holdsPixels());
+    EXPECT_EQ(pixelAt(t, 1, 0), (std::vector<std::uint8_t>{0, 0, 255, 128}));
+    EXPECT_EQ(*counting.decodes, 2);
+}
+
+TEST(TextureTest, PaintedPicturesKeepTheirPixelsAndClonesLeaveTheOriginalDropped) {
+    CountingSource counting;
+    Texture painted(2, 1, counting.source());
+    painted.setPixel(0, 0, Color::clear());
+    painted.releasePixels();
+    EXPECT_TRUE(painted.holdsPixels()) << "a painted picture cannot be decoded again";
+    EXPECT_EQ(painted.transparentPixels(), 1);
+
+    Texture shared(2, 1, counting.source());
+    const auto copy = shared.clone();
+    EXPECT_FALSE(shared.holdsPixels()) << "the copy's pixels are the copy's";
+    copy->releasePixels();
+    EXPECT_TRUE(copy->holdsPixels()) << "a clone is for painting on";
+    EXPECT_EQ(copy->getPixel(1, 0), shared.getPixel(1, 0));
+}
+
+TEST(TextureTest, ASourceThatFailsLeavesTheSizeAndClearPixels) {
+    Texture t(3, 2, engine::Texture::Source([] { return std::vector<std::uint8_t>{}; }));
+    EXPECT_EQ(t.width(), 3);
+    EXPECT_EQ(t.transparentPixels(), 6);
+}
+
+} // namespace
