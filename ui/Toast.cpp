@@ -65,7 +65,10 @@ void Toast::CreateCanvas(engine::Scene& scene) {
 void Toast::CreatePanel(engine::Scene& scene) {
     engine::SceneObject& band = scene.createObject("Toast", &c->gameObject());
     band.addComponent<engine::RectTransform>();
-    band.addComponent<engine::Image>().color = BAND_GREY;
+    auto& image = band.addComponent<engine::Image>();
+    image.color = BAND_GREY;
+    // A message, not a control: for its seconds on screen the buttons under it still answer.
+    image.raycastTarget = false;
     p = band.ref();
     placeBand();
 }
