@@ -5,14 +5,13 @@
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Painter.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiDrawable.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -34,21 +33,26 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-struct Quad {
-    Vec2 center;
-    Vec2 size;
-    float degrees = 0.0f;
-};
+// What the widgets of one frame draw with: this renderer, the frame's resources and the clip of
+// the object being drawn.
+class FramePainter final : public Painter {
+public:
+    FramePainter(Renderer& renderer, Resources& resources)
+        : renderer_(renderer), resources_(resources) {}
+    void drawTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
+                     float degrees) override {
+        renderer_.drawTexture(texture, screen, tint, degrees);
+    }
+    void fillRect(Rect screen, Color color) override { renderer_.fillRect(screen, color); }
+    const std::optional<Rect>& clip() const override { return clip_; }
+    Resources& resources() override { return resources_; }
+    void setClip(const std::optional<Rect>& clip) { clip_ = clip; }
 
-// The rectangle's centre, size and turn in screen space.
-Quad quadOf(const RectTransform& r) {
-    const auto c = r.worldCorners();
-    const Vec2 center{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
-    const float w = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
-    const float h = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
-    const float degrees = std::atan2(c[3].y - c[0].y, c[3].x - c[0].x) * 180.0f / 3.14159265f;
-    return {center, {w, h}, degrees};
-}
+private:
+    Renderer& renderer_;
+    Resources& resources_;
+    std::optional<Rect> clip_;
+};
 
 } // namespace
 
@@ -266,88 +270,33 @@ void Renderer::drawSprites(const Scene& scene) {
 
 void Renderer::drawUi(const Scene& scene, Resources& resources) {
     layoutScene(scene);
+    FramePainter painter(*this, resources);
     for (const UiDrawItem& item : uiDrawList(scene)) {
         const SceneObject& o = *item.object;
         const RectTransform* r = o.rectTransform();
         if (r == nullptr) {
             continue;
         }
-        const Quad q = quadOf(*r);
+        const auto& found = o.componentsOf<UiDrawable>();
+        if (found.empty()) {
+            continue;
+        }
+        const ScreenQuad q = screenQuad(*r);
         if (q.size.x <= 0.01f || q.size.y <= 0.01f) {
             continue; // scaled to nothing: hidden
         }
+        drawables_.clear();
+        for (void* d : found) {
+            drawables_.push_back(static_cast<UiDrawable*>(d));
+        }
+        std::stable_sort(drawables_.begin(), drawables_.end(),
+                         [](const UiDrawable* a, const UiDrawable* b) {
+                             return a->drawOrder() < b->drawOrder();
+                         });
         setClip(item.clip);
-        const Rect box{q.center.x - q.size.x * 0.5f, q.center.y - q.size.y * 0.5f, q.size.x,
-                       q.size.y};
-        if (const auto* image = o.getComponent<Image>(); image != nullptr && image->enabled) {
-            Color tint = image->color;
-            if (const auto* button = o.getComponent<Button>()) {
-                tint = tint * button->tint();
-            }
-            if (image->sprite && image->sprite->texture) {
-                Rect dst = box;
-                if (image->preserveAspect) {
-                    const float aspect =
-                        static_cast<float>(image->sprite->texture->width()) /
-                        static_cast<float>(std::max(1, image->sprite->texture->height()));
-                    if (dst.width / dst.height > aspect) {
-                        dst.width = dst.height * aspect;
-                    } else {
-                        dst.height = dst.width / aspect;
-                    }
-                    dst.x = q.center.x - dst.width * 0.5f;
-                    dst.y = q.center.y - dst.height * 0.5f;
-                }
-                drawTexture(image->sprite->texture, dst, tint, q.degrees);
-            } else if (std::fabs(q.degrees) < 0.01f) {
-                fillRect(box, tint);
-            }
-        }
-        if (auto* text = const_cast<SceneObject&>(o).getComponent<Text>();
-            text != nullptr && text->enabled) {
-            const float scale = q.size.x / std::max(0.01f, r->size().x);
-            const auto glyphs =
-                text->glyphs(resources, text->lineWidth(static_cast<int>(r->size().x)));
-            if (glyphs) {
-                const float gw = static_cast<float>(glyphs->width()) * scale;
-                const float gh = static_cast<float>(glyphs->height()) * scale;
-                const int column = static_cast<int>(text->alignment) % 3;
-                const int row = static_cast<int>(text->alignment) / 3;
-                const float x = column == 0   ? box.x
-                                : column == 1 ? q.center.x - gw * 0.5f
-                                              : box.x + box.width - gw;
-                const float y = row == 0   ? box.y + box.height - gh
-                                : row == 1 ? q.center.y - gh * 0.5f
-                                           : box.y;
-                Color tint = text->color;
-                if (const auto* parentButton = o.transform().parent() != nullptr
-                                                   ? o.transform().parent()->getComponent<Button>()
-                                                   : nullptr;
-                    parentButton != nullptr && !parentButton->interactable) {
-                    tint.a *= 0.6f;
-                }
-                drawTexture(glyphs, {x, y, gw, gh}, tint);
-            }
-        }
-        if (const auto* field = o.getComponent<InputField>();
-            field != nullptr && field->caretVisible()) {
-            if (SceneObject* label = o.findChild("Text")) {
-                auto* t = label->getComponent<Text>();
-                const RectTransform* lr = label->rectTransform();
-                if (t != nullptr && lr != nullptr) {
-                    const Quad lq = quadOf(*lr);
-                    const auto g =
-                        t->glyphs(resources, t->lineWidth(static_cast<int>(lr->size().x)));
-                    const float textWidth = g ? static_cast<float>(g->width()) : 0.0f;
-                    const int column = static_cast<int>(t->alignment) % 3;
-                    const float left = lq.center.x - lq.size.x * 0.5f;
-                    const float x = column == 0   ? left + textWidth
-                                    : column == 1 ? lq.center.x + textWidth * 0.5f
-                                                  : left + lq.size.x;
-                    const float h = static_cast<float>(t->fontSize) * 1.1f;
-                    fillRect({x + 1.0f, lq.center.y - h * 0.5f, 2.0f, h}, t->color);
-                }
-            }
+        painter.setClip(item.clip);
+        for (UiDrawable* d : drawables_) {
+            d->draw(painter, q);
         }
     }
     setClip(std::nullopt);

@@ -22,6 +22,7 @@ namespace engine {
 class Scene;
 class Resources;
 class Texture;
+class UiDrawable;
 
 class Renderer {
 public:
@@ -64,7 +65,8 @@ private:
     int width_;
     int height_;
     std::unordered_map<const Texture*, std::unique_ptr<Entry>> cache_;
-    std::vector<std::uint32_t> upload_; // conversion buffer, kept between uploads
+    std::vector<std::uint32_t> upload_;  // conversion buffer, kept between uploads
+    std::vector<UiDrawable*> drawables_; // one object's, kept between objects
     Overlay overlay_;
 };
 

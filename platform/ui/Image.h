@@ -3,16 +3,20 @@
 
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiDrawable.h"
 
 #include <optional>
 
 namespace engine {
 
-class Image : public Graphic {
+class Image : public Graphic, public UiDrawable {
 public:
     std::string typeName() const override { return "Image"; }
     std::optional<Sprite> sprite;
     bool preserveAspect = false;
+
+    // Tinted by a button on the same object; a turned rectangle without a sprite is not drawn.
+    void draw(Painter& painter, const ScreenQuad& quad) override;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
@@ -103,6 +104,31 @@ void InputField::refreshDisplay(double time) {
             t->enabled = text.empty() && !focused_;
         }
     }
+}
+
+void InputField::draw(Painter& painter, const ScreenQuad&) {
+    if (!caretVisible()) {
+        return;
+    }
+    SceneObject* label = gameObject().findChild("Text");
+    if (label == nullptr) {
+        return;
+    }
+    auto* t = label->getComponent<Text>();
+    const RectTransform* lr = label->rectTransform();
+    if (t == nullptr || lr == nullptr) {
+        return;
+    }
+    const ScreenQuad lq = screenQuad(*lr);
+    const auto g = t->glyphs(painter.resources(), t->lineWidth(static_cast<int>(lr->size().x)));
+    const float textWidth = g ? static_cast<float>(g->width()) : 0.0f;
+    const int column = static_cast<int>(t->alignment) % 3;
+    const float left = lq.center.x - lq.size.x * 0.5f;
+    const float x = column == 0   ? left + textWidth
+                    : column == 1 ? lq.center.x + textWidth * 0.5f
+                                  : left + lq.size.x;
+    const float h = static_cast<float>(t->fontSize) * 1.1f;
+    painter.fillRect({x + 1.0f, lq.center.y - h * 0.5f, 2.0f, h}, t->color);
 }
 
 } // namespace engine

@@ -3,12 +3,13 @@
 // "Text" shows the text and its child "Placeholder" shows while it is empty.
 
 #include "platform/core/Component.h"
+#include "platform/ui/UiDrawable.h"
 
 #include <string>
 
 namespace engine {
 
-class InputField : public Component {
+class InputField : public Component, public UiDrawable {
 public:
     std::string typeName() const override { return "InputField"; }
 
@@ -26,6 +27,9 @@ public:
     void refreshDisplay(double time);
 
     bool caretVisible() const { return caretVisible_; }
+    // The caret, after the end of the text its child "Text" shows, while it blinks on.
+    void draw(Painter& painter, const ScreenQuad& quad) override;
+    int drawOrder() const override { return OVERLAY; }
 
 private:
     bool focused_ = false;

@@ -3,7 +3,10 @@
 #include "platform/assets/Resources.h"
 #include "platform/backend/SdlHandles.h"
 #include "platform/core/Log.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/SurfacePixels.h"
+#include "platform/ui/Button.h"
 
 #include <SDL_ttf.h>
 
@@ -148,6 +151,36 @@ std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth) {
     }
     cached_->name = "text";
     return cached_;
+}
+
+void Text::draw(Painter& painter, const ScreenQuad& quad) {
+    const RectTransform* r = gameObject().rectTransform();
+    if (!enabled || r == nullptr) {
+        return;
+    }
+    const float scale = quad.size.x / std::max(0.01f, r->size().x);
+    const auto picture = glyphs(painter.resources(), lineWidth(static_cast<int>(r->size().x)));
+    if (!picture) {
+        return;
+    }
+    const Rect box = quad.box();
+    const float gw = static_cast<float>(picture->width()) * scale;
+    const float gh = static_cast<float>(picture->height()) * scale;
+    const int column = static_cast<int>(alignment) % 3;
+    const int row = static_cast<int>(alignment) / 3;
+    const float x = column == 0   ? box.x
+                    : column == 1 ? quad.center.x - gw * 0.5f
+                                  : box.x + box.width - gw;
+    const float y = row == 0   ? box.y + box.height - gh
+                    : row == 1 ? quad.center.y - gh * 0.5f
+                               : box.y;
+    Color tint = color;
+    const SceneObject* parent = gameObject().transform().parent();
+    if (const auto* parentButton = parent != nullptr ? parent->getComponent<Button>() : nullptr;
+        parentButton != nullptr && !parentButton->interactable) {
+        tint.a *= 0.6f;
+    }
+    painter.drawTexture(picture, {x, y, gw, gh}, tint, 0.0f);
 }
 
 } // namespace engine

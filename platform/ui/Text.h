@@ -5,6 +5,7 @@
 
 #include "platform/render/Texture.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiDrawable.h"
 
 #include <cstddef>
 #include <memory>
@@ -36,7 +37,7 @@ enum class TextOverflow {
 
 class Resources;
 
-class Text : public Graphic {
+class Text : public Graphic, public UiDrawable {
 public:
     Text() {
         raycastTarget = false;
@@ -69,6 +70,11 @@ public:
     std::shared_ptr<Texture> glyphs(Resources& resources, int wrapWidth);
     // The text the latest glyph picture shows: `text`, or the part an overflow rule kept.
     const std::string& shownText() const { return shown_; }
+
+    // The glyph picture placed in the rectangle by the alignment, tinted by the colour (faded
+    // under a parent button that cannot be pressed).
+    void draw(Painter& painter, const ScreenQuad& quad) override;
+    int drawOrder() const override { return LABEL; }
 
 private:
     struct Key {
