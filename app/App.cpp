@@ -214,6 +214,12 @@ int runApp(const AppOptions& options) {
         engine::Renderer& renderer = backend->renderer();
         // The keyboard's focus ring and scratch cursor go over everything the scene draws.
         renderer.setOverlay([&engine](engine::Renderer& r) { drawKeyboardMarks(r, engine); });
+        // A scene change keeps the old scene's look for the new scene to fade out over itself.
+        if (!(options.headless && engine::killpoint::drawingSkipped())) {
+            engine.setFrameCapture([&renderer, &engine](const engine::Scene& old) {
+                return renderer.capture(old, engine.resources());
+            });
+        }
 
         engine.scenes().readBuildList();
         const std::string first =

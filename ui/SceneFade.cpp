@@ -2,8 +2,11 @@
 
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneHost.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
+#include "platform/render/LastFrame.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 
@@ -13,14 +16,19 @@ float SceneFade::veilAlpha(float elapsed) {
     return std::clamp(1.0f - elapsed / FADE_SECONDS, 0.0f, 1.0f);
 }
 
-void SceneFade::start() {
+void SceneFade::awake() {
     engine::SceneObject& root = scene().createObject("SceneFadeVeil");
     root.addComponent<engine::Canvas>().sortingOrder = SORTING_ORDER;
-    engine::SceneObject& black = scene().createObject("Veil", &root);
-    black.addComponent<engine::RectTransform>().stretchToParent();
-    auto& image = black.addComponent<engine::Image>();
-    image.color = {0.0f, 0.0f, 0.0f, veilAlpha(0.0f)};
+    engine::SceneObject& cover = scene().createObject("Veil", &root);
+    cover.addComponent<engine::RectTransform>().stretchToParent();
+    auto& image = cover.addComponent<engine::Image>();
     image.raycastTarget = false;
+    if (auto oldLook = scene().host().services().get<engine::LastFrame>().take()) {
+        image.sprite = engine::Sprite{std::move(oldLook), "last frame"};
+        image.color = {1.0f, 1.0f, 1.0f, veilAlpha(0.0f)};
+    } else {
+        image.color = {0.0f, 0.0f, 0.0f, veilAlpha(0.0f)};
+    }
     veil = root.ref();
 }
 
@@ -29,14 +37,14 @@ void SceneFade::update() {
     if (root == nullptr) {
         return;
     }
-    elapsed += time().unscaledDeltaTime;
+    elapsed += std::min(time().unscaledDeltaTime, LONGEST_STEP);
     const float alpha = veilAlpha(elapsed);
     if (alpha <= 0.0f) {
         scene().destroy(*root);
         veil = {};
         return;
     }
-    if (engine::SceneObject* black = root->findChild("Veil")) {
-        black->getComponent<engine::Image>()->color.a = alpha;
+    if (engine::SceneObject* cover = root->findChild("Veil")) {
+        cover->getComponent<engine::Image>()->color.a = alpha;
     }
 }

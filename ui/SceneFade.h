@@ -1,6 +1,10 @@
 #pragma once
-// A scene's fade-in: a black veil over the whole screen that clears over FADE_SECONDS of real
-// time (a paused game still fades in), then goes. It never takes a tap.
+// A scene's fade: over FADE_SECONDS of real time (a paused game still fades) a veil over the
+// whole screen clears, then goes. After a scene change the veil is the old scene's last look, so
+// the old scene fades out over the new one (a cross-fade); the first scene of a run fades in from
+// black. The veil is made at creation time, so the new scene's first frame is already covered,
+// and it never takes a tap: the new scene answers from its first frame and loads as at once as
+// it ever did.
 
 #include "platform/core/Script.h"
 
@@ -10,9 +14,12 @@ class SceneFade : public engine::Script {
 public:
     static constexpr float FADE_SECONDS = 0.2f;
     static constexpr int SORTING_ORDER = 950; // over the game and its banner, under the dialogs
+    // A longer frame counts as this long: the frame that loaded the scene must not use up the
+    // fade before it is seen.
+    static constexpr float LONGEST_STEP = 1.0f / 30.0f;
 
     std::string typeName() const override { return "SceneFade"; }
-    void start() override;
+    void awake() override;
     void update() override;
 
     // The veil's opacity `elapsed` seconds into the fade.

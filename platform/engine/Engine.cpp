@@ -14,6 +14,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/LastFrame.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/SocialNetwork.h"
 #include "platform/ui/EventSystem.h"
@@ -29,8 +30,16 @@ Engine::Engine(EngineConfig config)
       loader_(std::make_unique<SceneLoader>(*resources_, *registry_)),
       device_(std::make_unique<Device>(config_.dataDir, config_.screenWidth, config_.screenHeight)),
       audio_(std::make_unique<AudioSystem>(config_.audio)),
-      scenes_(std::make_unique<SceneManager>(*this)) {
+      lastFrame_(std::make_unique<LastFrame>()), scenes_(std::make_unique<SceneManager>(*this)) {
     registerEngineComponents(*registry_);
+    scenes_->setSceneEnding([this](const Scene& old) {
+        std::shared_ptr<Texture> picture;
+        if (capture_) {
+            // No picture only means no fade; the scene change goes on.
+            guardedCall("Scene change picture", [&] { picture = capture_(old); });
+        }
+        lastFrame_->keep(std::move(picture));
+    });
     scenes_->setSceneEnded([this] { discardServiceCallbacks(); });
     services_.provide(*input_);
     services_.provide(*resources_);
@@ -38,6 +47,7 @@ Engine::Engine(EngineConfig config)
     services_.provide(*loader_);
     services_.provide(*device_);
     services_.provide(*audio_);
+    services_.provide(*lastFrame_);
     sound_ = std::make_unique<SoundSetting>(config_.dataDir, *audio_);
     services_.provide(*sound_);
 }

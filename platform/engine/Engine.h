@@ -27,6 +27,8 @@ class SoundSetting;
 class Renderer;
 class Advertising;
 class SocialNetwork;
+class LastFrame;
+class Texture;
 
 struct EngineConfig {
     std::filesystem::path assetsDir;
@@ -69,6 +71,10 @@ public:
     void setSocialNetwork(std::shared_ptr<SocialNetwork> social) { social_ = std::move(social); }
     Advertising* advertising() const { return advertising_.get(); }
     SocialNetwork* socialNetwork() const { return social_.get(); }
+    // Draws a scene as the player sees it, for the scene that replaces it to fade out (the
+    // backend's renderer); without one a scene change keeps no picture.
+    using FrameCapture = std::function<std::shared_ptr<Texture>(const Scene&)>;
+    void setFrameCapture(FrameCapture capture) { capture_ = std::move(capture); }
     // Called once a frame before the scripts; services deliver their callbacks here.
     void setServicePoll(std::function<void()> poll) { servicePoll_ = std::move(poll); }
 
@@ -94,10 +100,12 @@ private:
     std::unique_ptr<Device> device_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<SoundSetting> sound_;
+    std::unique_ptr<LastFrame> lastFrame_;
     std::unique_ptr<SceneManager> scenes_;
     std::shared_ptr<Advertising> advertising_;
     std::shared_ptr<SocialNetwork> social_;
     std::function<void()> servicePoll_;
+    FrameCapture capture_;
 };
 
 } // namespace engine

@@ -80,6 +80,9 @@ void SceneManager::load(std::string_view name, bool frameChange) {
     Scene::Batch wakeAfterSwap(*scene);
     engine_.loader().populate(*scene, "Scenes/" + std::string(name));
     const bool replacing = current_ != nullptr;
+    if (frameChange && replacing && sceneEnding_) {
+        sceneEnding_(*current_);
+    }
     current_.reset();
     current_ = std::move(scene);
     if (frameChange && replacing && sceneEnded_) {

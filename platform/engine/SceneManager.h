@@ -38,6 +38,11 @@ public:
     // the current scene stays.
     void applyPendingLoad();
 
+    // Called during the frame's scene change with the old scene, once the new one is built and
+    // just before the old one goes (a direct loadSceneNow does not call it).
+    void setSceneEnding(std::function<void(const Scene&)> ending) {
+        sceneEnding_ = std::move(ending);
+    }
     // Called when the frame's scene change has ended a scene, before the new one's scripts
     // wake (a direct loadSceneNow does not call it).
     void setSceneEnded(std::function<void()> ended) { sceneEnded_ = std::move(ended); }
@@ -54,6 +59,7 @@ private:
     std::vector<std::string> buildList_;
     std::unique_ptr<Scene> current_;
     std::optional<std::string> pending_;
+    std::function<void(const Scene&)> sceneEnding_;
     std::function<void()> sceneEnded_;
     bool loading_ = false;
 };

@@ -37,6 +37,9 @@ public:
     // objects not yet shown), so the frame that first shows one neither decodes nor uploads it.
     // Returns how many it uploaded; call it after a frame, when there is time to spare.
     int prepare(const Scene& scene, int most);
+    // Draws the whole frame as render() does into a picture of its own, at the resolution of
+    // the output, leaving the screen untouched; null (and a log line) when the renderer cannot.
+    std::shared_ptr<Texture> capture(const Scene& scene, Resources& resources);
     // Saves what was last drawn as a PNG; false (and a log line) on failure.
     bool screenshot(const std::string& file) const;
 
