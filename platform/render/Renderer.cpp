@@ -5,6 +5,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FillTextures.h"
 #include "platform/render/Painter.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
@@ -28,9 +29,36 @@ namespace {
 constexpr Uint32 TARGET_FORMAT = SDL_PIXELFORMAT_ARGB8888;
 // Pixels of conversion buffer kept between uploads: a brush stroke's, not a background's.
 constexpr std::size_t KEEP_UPLOAD_BUFFER = 128 * 128;
+// A tint as RGBA bytes, red in the high byte.
+constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
+// Blended fills smaller than this many pixels cost SDL less than a copy does.
+constexpr int SMALL_FILL = 64 * 64;
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+std::uint32_t packed(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    return (std::uint32_t{r} << 24) | (std::uint32_t{g} << 16) | (std::uint32_t{b} << 8) | a;
+}
+
+Uint8 byteOf(std::uint32_t rgba, int shift) {
+    return static_cast<Uint8>((rgba >> shift) & 0xFFu);
+}
+
+// RGBA bytes times a tint, as ARGB8888, in SDL's own arithmetic for a modulated copy.
+void tintPixels(const std::vector<std::uint8_t>& rgba, std::uint32_t tint,
+                std::vector<std::uint32_t>& out) {
+    const unsigned m[4] = {byteOf(tint, 24), byteOf(tint, 16), byteOf(tint, 8), byteOf(tint, 0)};
+    out.resize(rgba.size() / 4);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        const unsigned r = p[0] * m[0] / 255;
+        const unsigned g = p[1] * m[1] / 255;
+        const unsigned b = p[2] * m[2] / 255;
+        const unsigned a = p[3] * m[3] / 255;
+        out[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
 }
 
 // What the widgets of one frame draw with: this renderer, the frame's resources and the clip of
@@ -61,15 +89,30 @@ struct Renderer::Entry {
     std::uint64_t version = 0;
     SDL_Texture* texture = nullptr;
     bool opaque = false; // every pixel's alpha is 255: copied without blending
+    // Every pixel is this one colour (RGBA bytes): drawn unturned, a fill of it.
+    std::optional<std::uint32_t> uniform;
+    // The picture with its tint worked into its pixels, so the copy needs no modulation
+    // (SDL's software renderer has no fast path for a modulated copy).
+    SDL_Texture* tinted = nullptr;
+    std::uint32_t tintedWith = 0;
+    std::uint64_t tintedVersion = 0;
     ~Entry() {
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
+        }
+        if (tinted != nullptr) {
+            SDL_DestroyTexture(tinted);
         }
     }
 };
 
 Renderer::Renderer(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height) {
+    : renderer_(renderer), width_(width), height_(height),
+      fills_(std::make_unique<FillTextures>(renderer)) {
+    SDL_RendererInfo info{};
+    // A GPU modulates for free; SDL's software renderer has no fast modulated copy.
+    bakeTints_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -137,6 +180,18 @@ void Renderer::upload(Entry& slot, const Texture& texture) {
             }
         }
     }
+    // One colour throughout (a dimming veil): a partial write keeps the picture a picture.
+    slot.uniform.reset();
+    if (whole) {
+        const auto first = packed(rgba[0], rgba[1], rgba[2], rgba[3]);
+        bool same = true;
+        for (std::size_t i = 4; i < rgba.size() && same; i += 4) {
+            same = packed(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) == first;
+        }
+        if (same) {
+            slot.uniform = first;
+        }
+    }
     slot.version = texture.version();
 }
 
@@ -150,11 +205,23 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
     if (t == nullptr) {
         return;
     }
-    const Entry& entry = *cache_[texture.get()];
-    const Uint8 alpha = channel(tint.a);
-    SDL_SetTextureColorMod(t, channel(tint.r), channel(tint.g), channel(tint.b));
-    SDL_SetTextureAlphaMod(t, alpha);
+    Entry& entry = *cache_[texture.get()];
     const bool turned = std::fabs(degrees) >= 0.01f;
+    if (entry.uniform && !turned) {
+        const std::uint32_t c = *entry.uniform;
+        fillRect(screen, Color{byteOf(c, 24) / 255.0f, byteOf(c, 16) / 255.0f,
+                               byteOf(c, 8) / 255.0f, byteOf(c, 0) / 255.0f} *
+                             tint);
+        return;
+    }
+    const Uint8 alpha = channel(tint.a);
+    const std::uint32_t key = packed(channel(tint.r), channel(tint.g), channel(tint.b), alpha);
+    if (SDL_Texture* tinted = tintedTexture(entry, *texture, key)) {
+        t = tinted;
+    } else {
+        SDL_SetTextureColorMod(t, byteOf(key, 24), byteOf(key, 16), byteOf(key, 8));
+        SDL_SetTextureAlphaMod(t, alpha);
+    }
     // A turned copy blends: the corners of its bounding box lie outside the picture.
     SDL_SetTextureBlendMode(t, entry.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE
                                                                        : SDL_BLENDMODE_BLEND);
@@ -167,6 +234,41 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
                         screen.width, screen.height};
     // SDL turns clockwise; our angles run counter-clockwise.
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -degrees, nullptr, SDL_FLIP_NONE);
+}
+
+SDL_Texture* Renderer::tintedTexture(Entry& entry, const Texture& texture, std::uint32_t tint) {
+    if (tint == WHITE || !bakeTints_) {
+        return nullptr;
+    }
+    if (entry.tinted != nullptr && entry.tintedWith == tint &&
+        entry.tintedVersion == entry.version) {
+        return entry.tinted;
+    }
+    // Only while the CPU copy is at hand (labels, painted pictures): decoding a picture again
+    // would cost more than the modulated copy. Working a new tint in and sending it costs less
+    // than one modulated copy, so a fading label gains too.
+    if (!texture.holdsPixels()) {
+        return nullptr;
+    }
+    if (entry.tinted == nullptr) {
+        entry.tinted = SDL_CreateTexture(renderer_, TARGET_FORMAT, SDL_TEXTUREACCESS_STATIC,
+                                         texture.width(), texture.height());
+        if (entry.tinted == nullptr) {
+            return nullptr;
+        }
+    }
+    tintPixels(texture.pixels(), tint, upload_);
+    const bool sent =
+        SDL_UpdateTexture(entry.tinted, nullptr, upload_.data(), texture.width() * 4) == 0;
+    if (upload_.capacity() > KEEP_UPLOAD_BUFFER) {
+        std::vector<std::uint32_t>().swap(upload_);
+    }
+    if (!sent) {
+        return nullptr;
+    }
+    entry.tintedWith = tint;
+    entry.tintedVersion = entry.version;
+    return entry.tinted;
 }
 
 SDL_Rect Renderer::pixelRect(Rect screen) const {
@@ -184,9 +286,23 @@ void Renderer::fillRect(Rect screen, Color color) {
     if (screen.width <= 0.0f || screen.height <= 0.0f || color.a <= 0.0f) {
         return;
     }
-    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b),
-                           channel(color.a));
+    const Uint8 r = channel(color.r);
+    const Uint8 g = channel(color.g);
+    const Uint8 b = channel(color.b);
+    const Uint8 a = channel(color.a);
     const SDL_Rect dst = pixelRect(screen);
+    if (a < 255 && dst.w * dst.h >= SMALL_FILL) {
+        if (SDL_Texture* plain =
+                fills_->get((std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b, dst.w, dst.h)) {
+            SDL_SetTextureAlphaMod(plain, a);
+            const SDL_Rect src{0, 0, dst.w, dst.h};
+            SDL_RenderCopy(renderer_, plain, &src, &dst);
+            return;
+        }
+    }
+    // An opaque fill is a plain write: SDL blends even a fill whose alpha is 255.
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_RenderFillRect(renderer_, &dst);
 }
 
@@ -216,6 +332,7 @@ void Renderer::render(const Scene& scene, Resources& resources) {
     if (overlay_) {
         overlay_(*this);
     }
+    fills_->endFrame();
     dropExpired();
 }
 

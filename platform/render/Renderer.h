@@ -23,6 +23,7 @@ class Scene;
 class Resources;
 class Texture;
 class UiDrawable;
+class FillTextures;
 
 class Renderer {
 public:
@@ -56,6 +57,8 @@ public:
 private:
     struct Entry;
     SDL_Texture* gpuTexture(const std::shared_ptr<Texture>& texture);
+    // The entry's picture with `tint` (RGBA bytes) worked in, or null: copy it modulated.
+    SDL_Texture* tintedTexture(Entry& entry, const Texture& texture, std::uint32_t tint);
     void upload(Entry& slot, const Texture& texture);
     void dropExpired();
     // The screen rectangle (origin bottom-left) as SDL's whole-pixel one (origin top-left).
@@ -71,6 +74,8 @@ private:
     std::vector<std::uint32_t> upload_;  // conversion buffer, kept between uploads
     std::vector<UiDrawable*> drawables_; // one object's, kept between objects
     Overlay overlay_;
+    std::unique_ptr<FillTextures> fills_;
+    bool bakeTints_ = false; // tints worked into the pixels rather than modulated in the copy
 };
 
 } // namespace engine

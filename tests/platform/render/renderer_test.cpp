@@ -171,6 +171,39 @@ TEST_F(SpriteRenderTest, HigherSortingOrdersAndTintsDrawOnTop) {
     EXPECT_TRUE(looksLike(image, 100, 480, {0, 0, 0, 255}));
 }
 
+// A tint is worked into the renderer's copy of a picture with pixels of its own: a new tint or
+// a pixel write must show on the next frame, not an old tinted copy.
+TEST_F(SpriteRenderTest, ATintedPictureFollowsItsTintAndItsPixels) {
+    auto& s = sprite("Tinted", {0, 0}, 0);
+    s.sprite->texture->setPixel(100, 100, {0.5f, 0.5f, 0.5f, 1}); // no longer one plain colour
+    s.sprite->texture->apply();
+    s.color = {1, 0, 0, 1};
+    EXPECT_TRUE(looksLike(view.draw(blank.fx), 220, 530, {255, 0, 0, 255}));
+    s.color = {0, 1, 0, 1};
+    EXPECT_TRUE(looksLike(view.draw(blank.fx), 220, 530, {0, 255, 0, 255}));
+    s.sprite->texture->setPixel(14, 13, {0, 0, 0, 1});
+    s.sprite->texture->apply();
+    const PngImage image = view.draw(blank.fx);
+    EXPECT_TRUE(looksLike(image, 220, 530, {0, 0, 0, 255}));
+    EXPECT_TRUE(looksLike(image, 230, 530, {0, 255, 0, 255}));
+    EXPECT_TRUE(looksLike(image, 306, 443, {0, 128, 0, 255})) << "the grey pixel, tinted";
+}
+
+// Plain half-transparent pictures and fills blend over what is under them, whatever their
+// colour and size from one frame to the next.
+TEST_F(SpriteRenderTest, HalfTransparentPlainPicturesBlendOverWhatIsUnder) {
+    sprite("White", {0, 0}, 0);
+    auto& veil = sprite("Veil", {0, 0}, 1);
+    veil.color = {0, 0, 0, 0.5f};
+    EXPECT_TRUE(looksLike(view.draw(blank.fx), 270, 480, {128, 128, 128, 255}));
+    veil.color = {1, 0, 0, 0.5f};
+    veil.gameObject().transform().localScale = {2, 2, 1};
+    const PngImage image = view.draw(blank.fx);
+    EXPECT_TRUE(looksLike(image, 270, 480, {255, 128, 128, 255}));
+    EXPECT_TRUE(looksLike(image, 150, 480, {128, 0, 0, 255})) << "over the black background";
+    EXPECT_TRUE(looksLike(image, 100, 480, {0, 0, 0, 255})) << "outside the veil";
+}
+
 // Pictures from files are drawn from the renderer's copy; their own goes once uploaded. A
 // half-transparent picture is blended, an opaque one is not, so both must still look right.
 TEST_F(SpriteRenderTest, APictureFromAFileKeepsNoCopyOnceDrawnAndStillShows) {
