@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,24 +31,38 @@ TEST(CommandLine, StartUpFaultsAreRefusedWithTheReason) {
     struct Case {
         const char* label;
         std::string script;
-        std::string arguments;
+        std::vector<std::string> arguments;
         int exitCode;
         std::string says; // empty: nothing asked of the output
     };
     const Case cases[] = {
-        {"seed -1", "quit\n", "--seed -1", 1,
+        {"seed -1",
+         "quit\n",
+         {"--seed", "-1"},
+         1,
          "--seed wants a whole number from 0 to 18446744073709551615, not '-1'"},
-        {"seed 2^64", "quit\n", "--seed 18446744073709551616", 1,
+        {"seed 2^64",
+         "quit\n",
+         {"--seed", "18446744073709551616"},
+         1,
          "--seed wants a whole number from 0 to 18446744073709551615"},
-        {"seed with a tail", "quit\n", "--seed 12x", 1, "--seed wants a whole number"},
-        {"largest seed", "frames 2\nquit\n", "--seed 18446744073709551615", 0, ""},
-        {"stats to a full device", "frames 3\nquit\n", "--stats /dev/full", 1,
+        {"seed with a tail", "quit\n", {"--seed", "12x"}, 1, "--seed wants a whole number"},
+        {"largest seed", "frames 2\nquit\n", {"--seed", "18446744073709551615"}, 0, ""},
+        {"stats to a full device",
+         "frames 3\nquit\n",
+         {"--stats", "/dev/full"},
+         1,
          "The stats file '/dev/full' could not be written"},
-        {"screenshot to a full device", "frames 3\nscreenshot /dev/full\nquit\n", "", 3,
+        {"screenshot to a full device",
+         "frames 3\nscreenshot /dev/full\nquit\n",
+         {},
+         3,
          "screenshot '/dev/full' was not written"},
-        {"byte-order mark and CRLF", bom + "frames 2\r\n# a comment\r\nquit\r\n", "", 0, ""},
-        {"empty build list", "quit\n",
-         "--assets " + enginetest::shellQuoted(assetsWithEmptyBuildList(work).string()), 1,
+        {"byte-order mark and CRLF", bom + "frames 2\r\n# a comment\r\nquit\r\n", {}, 0, ""},
+        {"empty build list",
+         "quit\n",
+         {"--assets", assetsWithEmptyBuildList(work).string()},
+         1,
          "The game cannot start: "},
     };
     for (const Case& c : cases) {
@@ -57,7 +72,7 @@ TEST(CommandLine, StartUpFaultsAreRefusedWithTheReason) {
         run.dataDir = work / "data";
         run.script = work / "script.txt";
         run.output = work / "output.txt";
-        run.extraArguments = c.arguments;
+        run.arguments = c.arguments;
         EXPECT_EQ(enginetest::runGame(run), c.exitCode);
         const std::string output = enginetest::readWholeFile(run.output);
         EXPECT_THAT(output, HasSubstr(c.says));
@@ -79,7 +94,7 @@ TEST(CommandLine, StopSignalsEndTheRunAsTheWindowsCloseDoes) {
         run.script = work / "script.txt";
         run.output = work / "output.txt";
         run.log = work / "log.txt";
-        run.extraArguments = "--stats " + enginetest::shellQuoted((work / "stats.txt").string());
+        run.arguments = {"--stats", (work / "stats.txt").string()};
         run.environment = {{setting, "40"}};
         EXPECT_EQ(enginetest::runGame(run), 0) << enginetest::readWholeFile(run.output);
         const std::string stats = enginetest::readWholeFile(work / "stats.txt");

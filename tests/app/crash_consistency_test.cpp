@@ -99,7 +99,7 @@ TEST(CrashConsistency, EveryKillLeavesTheLedgerWhole) {
     for (const Session& session : PLAY) {
         const Trial clean(work.path(), index++, before);
         GameRun run = clean.run(session.clock, session.script, "clean");
-        run.extraArguments = "--stats " + enginetest::shellQuoted((clean.dir / "stats").string());
+        run.arguments = {"--stats", (clean.dir / "stats").string()};
         const enginetest::KilledRun pass =
             enginetest::runWithKillPoint(run, {KillPoint::Kind::AfterStoreWrite, 0});
         ASSERT_EQ(pass.exitCode, 0) << session.name << ":\n" << pass.output;

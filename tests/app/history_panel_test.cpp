@@ -1,7 +1,7 @@
 // The points history as a player opens it after a few postings, on the real binary: one row a
 // posting, newest first, takings in red with their sign and the welcome bonus in blue.
 
-#include "app/HeadlessGame.h"
+#include "support/HeadlessGame.h"
 
 #include "player/StoreQueries.h"
 #include "support/PngImage.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using apptest::HeadlessGame;
+using enginetest::HeadlessGame;
 using enginetest::PngImage;
 using enginetest::Rgba;
 
@@ -107,7 +107,7 @@ TEST(HistoryPanel, ShowsTheBonusAndTwoPurchasesNewestFirstInTheirColours) {
                 ::testing::ElementsAre("0|30|You bought new Scratch Game - HalfMillion Game",
                                        "0|25|You bought new Scratch Game - Million Game",
                                        "500|0|First Time bonus"));
-    std::filesystem::copy_file(shot, apptest::keptScreenshotsDir() / "history-panel.png",
+    std::filesystem::copy_file(shot, enginetest::keptScreenshotsDir() / "history-panel.png",
                                std::filesystem::copy_options::overwrite_existing);
 
     const auto image = PngImage::load(shot);

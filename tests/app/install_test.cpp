@@ -4,28 +4,20 @@
 #include "player/StoreQueries.h"
 #include "support/GameBinary.h"
 #include "support/PngImage.h"
+#include "support/Process.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using enginetest::readWholeFile;
-using enginetest::shellQuoted;
 using enginetest::TempDir;
-
-int run(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The suite installs once; every test reads the same prefix.
 class InstallTest : public ::testing::Test {
@@ -33,18 +25,18 @@ protected:
     static void SetUpTestSuite() {
         root_ = std::make_unique<TempDir>();
         const fs::path prefix = *root_ / "prefix";
-        installLog_ = *root_ / "install.log";
-        installed_ =
-            run(shellQuoted(SCRATCH_CMAKE) + " --install " + shellQuoted(SCRATCH_BUILD_DIR) +
-                " --prefix " + shellQuoted(prefix.string()) + " > " +
-                shellQuoted(installLog_.string()) + " 2>&1") == 0;
+        const auto install = enginetest::runProcess(
+            {.program = SCRATCH_CMAKE,
+             .arguments = {"--install", SCRATCH_BUILD_DIR, "--prefix", prefix.string()}});
+        installLog_ = install.output;
+        installed_ = install.exitCode == 0;
     }
     static void TearDownTestSuite() { root_.reset(); }
-    void SetUp() override { ASSERT_TRUE(installed_) << readWholeFile(installLog_); }
+    void SetUp() override { ASSERT_TRUE(installed_) << installLog_; }
     static fs::path prefix() { return *root_ / "prefix"; }
 
     static inline std::unique_ptr<TempDir> root_;
-    static inline fs::path installLog_;
+    static inline std::string installLog_;
     static inline bool installed_ = false;
 };
 
@@ -69,26 +61,21 @@ TEST_F(InstallTest, LaysOutTheBinaryAssetsDesktopEntryIconsAndMetainfo) {
 TEST_F(InstallTest, TheDesktopEntryAndTheMetainfoValidate) {
     const std::string id = SCRATCH_APP_ID;
     const fs::path desktop = prefix() / ("share/applications/" + id + ".desktop");
-    const fs::path out = *root_ / "validate.out";
-    EXPECT_EQ(run("desktop-file-validate " + shellQuoted(desktop.string()) + " > " +
-                  shellQuoted(out.string()) + " 2>&1"),
-              0)
-        << readWholeFile(out);
-    EXPECT_EQ(readWholeFile(out), "");
+    const auto desktopCheck = enginetest::runProcess(
+        {.program = "desktop-file-validate", .arguments = {desktop.string()}});
+    EXPECT_EQ(desktopCheck.exitCode, 0) << desktopCheck.output;
+    EXPECT_EQ(desktopCheck.output, "");
     const fs::path metainfo = prefix() / ("share/metainfo/" + id + ".metainfo.xml");
-    EXPECT_EQ(run("appstreamcli validate --no-net " + shellQuoted(metainfo.string()) + " > " +
-                  shellQuoted(out.string()) + " 2>&1"),
-              0)
-        << readWholeFile(out);
+    const auto metainfoCheck = enginetest::runProcess(
+        {.program = "appstreamcli", .arguments = {"validate", "--no-net", metainfo.string()}});
+    EXPECT_EQ(metainfoCheck.exitCode, 0) << metainfoCheck.output;
 }
 
 TEST_F(InstallTest, PrintsItsVersion) {
-    const fs::path out = *root_ / "version.out";
-    EXPECT_EQ(run("ASAN_OPTIONS=detect_leaks=0 " +
-                  shellQuoted((prefix() / "bin/scratchgame").string()) + " --version > " +
-                  shellQuoted(out.string()) + " 2>&1"),
-              0);
-    EXPECT_EQ(readWholeFile(out), std::string("scratchgame ") + SCRATCH_VERSION + "\n");
+    const auto version = enginetest::runProcess(
+        {.program = prefix() / "bin/scratchgame", .arguments = {"--version"}});
+    EXPECT_EQ(version.exitCode, 0) << version.output;
+    EXPECT_EQ(version.output, std::string("scratchgame ") + SCRATCH_VERSION + "\n");
 }
 
 TEST_F(InstallTest, AMovedInstallPlaysFromAnotherFolderOnItsOwnAssets) {
@@ -100,12 +87,13 @@ TEST_F(InstallTest, AMovedInstallPlaysFromAnotherFolderOnItsOwnAssets) {
     elsewhere.write("round.txt", "frames 5\ntap ButtonRelevantAds\ntap InputName\ntype Ann\n"
                                  "tap ButtonConfirm\nframes 5\nquit\n");
     const fs::path log = elsewhere / "game.log";
-    const std::string command =
-        "cd " + shellQuoted((elsewhere / "").string()) +
-        " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-        shellQuoted(binary.string()) + " --headless --data-dir data --input round.txt --log " +
-        shellQuoted(log.string()) + " > out.txt 2>&1";
-    ASSERT_EQ(run(command), 0) << elsewhere.read("out.txt") << readWholeFile(log);
+    const auto played =
+        enginetest::runProcess({.program = binary,
+                                .arguments = {"--headless", "--data-dir", "data", "--input",
+                                              "round.txt", "--log", log.string()},
+                                .environment = enginetest::headlessEnvironment(),
+                                .workingDir = elsewhere.path()});
+    ASSERT_EQ(played.exitCode, 0) << played.output << readWholeFile(log);
     const std::string logText = readWholeFile(log);
     EXPECT_NE(logText.find("Assets from " + (moved / "scratch/share/scratchgame/assets").string()),
               std::string::npos)

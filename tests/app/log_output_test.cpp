@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,20 +21,20 @@ bool has(const std::string& text, const std::string& fragment) {
 }
 
 // A first start (the first-run check logs "True") whose script names an object that is not there.
-GameRun firstStart(const TempDir& dir, const std::string& extra) {
+GameRun firstStart(const TempDir& dir, std::vector<std::string> arguments) {
     dir.write("s.txt", "frames 3\ntap NoSuchButton\nquit\n");
     GameRun run;
     run.dataDir = dir / "data";
     run.script = dir / "s.txt";
     run.log = dir / "game.log";
     run.output = dir / "terminal.txt";
-    run.extraArguments = extra;
+    run.arguments = std::move(arguments);
     return run;
 }
 
 TEST(LogOutputTest, TheTerminalGetsErrorsButNotTheDebugLinesWhichGoToTheLogFile) {
     TempDir dir;
-    const GameRun run = firstStart(dir, "");
+    const GameRun run = firstStart(dir, {});
     ASSERT_EQ(enginetest::runGame(run), 3);
     const std::string terminal = readWholeFile(run.output);
     const std::string log = readWholeFile(run.log);
@@ -46,7 +48,7 @@ TEST(LogOutputTest, TheTerminalGetsErrorsButNotTheDebugLinesWhichGoToTheLogFile)
 
 TEST(LogOutputTest, VerboseShowsTheDebugLinesOnTheTerminal) {
     TempDir dir;
-    const GameRun run = firstStart(dir, "--verbose");
+    const GameRun run = firstStart(dir, {"--verbose"});
     ASSERT_EQ(enginetest::runGame(run), 3);
     const std::string terminal = readWholeFile(run.output);
     EXPECT_TRUE(has(terminal, "Assets from")) << terminal;

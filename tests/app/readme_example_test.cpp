@@ -3,20 +3,16 @@
 
 #include "player/StoreQueries.h"
 #include "support/GameBinary.h"
+#include "support/Process.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
-
 namespace {
-
-using enginetest::shellQuoted;
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const auto at = text.find(from);
@@ -42,16 +38,19 @@ TEST(ReadmeExampleTest, TheInputScriptExampleRunsAsWritten) {
     ASSERT_FALSE(makeScript.empty()) << "no example in the README";
     ASSERT_TRUE(runGame.starts_with("    build/release/scratchgame ")) << runGame;
 
+    // The README's lines are shell; the swapped-in paths reach them as variables, never
+    // spliced into the text.
     enginetest::TempDir dir;
-    runGame = replaced(runGame, "build/release/scratchgame", shellQuoted(SCRATCH_BINARY));
-    runGame = replaced(runGame, "/tmp/d", shellQuoted((dir / "d").string()));
-    const std::string command = "cd " + shellQuoted(dir.path().string()) + " &&" + makeScript +
-                                " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                                "ASAN_OPTIONS=detect_leaks=0" +
-                                runGame + " > out.txt 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << dir.read("out.txt");
+    runGame = replaced(runGame, "build/release/scratchgame", "\"$SCRATCH_BINARY\"");
+    runGame = replaced(runGame, "/tmp/d", "\"$DATA_DIR\"");
+    auto environment = enginetest::headlessEnvironment();
+    environment.emplace_back("SCRATCH_BINARY", SCRATCH_BINARY);
+    environment.emplace_back("DATA_DIR", (dir / "d").string());
+    const auto run = enginetest::runProcess({.program = "bash",
+                                             .arguments = {"-c", makeScript + " &&" + runGame},
+                                             .environment = environment,
+                                             .workingDir = dir.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "home.png"));
     EXPECT_EQ(inspect::strings(dir / "d/scratch.db", "SELECT user FROM settings"),
               std::vector<std::string>{"Ann"});

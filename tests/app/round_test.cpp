@@ -2,7 +2,7 @@
 // scratching every cell, settlement and the way back home. The store is read afterwards; the
 // result screen of every round is kept in the build folder for a look.
 
-#include "app/HeadlessGame.h"
+#include "support/HeadlessGame.h"
 
 #include "player/StoreQueries.h"
 #include "support/PngImage.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using apptest::HeadlessGame;
+using enginetest::HeadlessGame;
 using enginetest::PngImage;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -114,13 +114,13 @@ TEST_P(Round, FromAFreshStartToTheHomeScreenWithThePayout) {
         ASSERT_THAT(log, HasSubstr(line)) << "the seed no longer gives this draw";
     }
     std::filesystem::copy_file(resultShot,
-                               apptest::keptScreenshotsDir() / ("round-" + c.name + ".png"),
+                               enginetest::keptScreenshotsDir() / ("round-" + c.name + ".png"),
                                std::filesystem::copy_options::overwrite_existing);
 
     const int balance = WELCOME_BONUS - c.price + c.winnings;
     EXPECT_EQ(inspect::strings(game.dbFile(), "select user || '|' || lastlogindate || '|' || "
                                               "totalamount from settings"),
-              std::vector<std::string>{"Ann|" + std::string(apptest::START_DATE) + "|" +
+              std::vector<std::string>{"Ann|" + std::string(enginetest::START_DATE) + "|" +
                                        std::to_string(balance)});
     std::vector<std::string> rows{"500|0|First Time bonus",
                                   "0|" + std::to_string(c.price) + "|" + c.purchaseInfo};
@@ -135,7 +135,7 @@ TEST_P(Round, FromAFreshStartToTheHomeScreenWithThePayout) {
     const auto times = inspect::strings(game.dbFile(), "select timelog from log order by id");
     ASSERT_EQ(times.size(), rows.size());
     for (std::size_t i = 0; i < times.size(); ++i) {
-        EXPECT_EQ(dates[i], apptest::START_DATE);
+        EXPECT_EQ(dates[i], enginetest::START_DATE);
         EXPECT_TRUE(std::regex_match(times[i], std::regex("10:0[0-9]:[0-5][0-9]"))) << times[i];
         if (i > 0) {
             EXPECT_LE(times[i - 1], times[i]);

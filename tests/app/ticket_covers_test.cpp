@@ -2,7 +2,7 @@
 // under its own cover, whatever the draw gave.
 
 #include "app/CoverMatch.h"
-#include "app/HeadlessGame.h"
+#include "support/HeadlessGame.h"
 
 #include "support/PngImage.h"
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-using apptest::HeadlessGame;
+using enginetest::HeadlessGame;
 using enginetest::PngImage;
 
 struct WorldPoint {
@@ -133,8 +133,8 @@ TEST_P(TicketCovers, EveryCellIsCoveredByItsOwnCoverAtItsPlace) {
         }
     }
     std::filesystem::copy_file(shot,
-                               apptest::keptScreenshotsDir() / ("covers-" + c.scene + "-seed" +
-                                                                std::to_string(c.seed) + ".png"),
+                               enginetest::keptScreenshotsDir() / ("covers-" + c.scene + "-seed" +
+                                                                   std::to_string(c.seed) + ".png"),
                                std::filesystem::copy_options::overwrite_existing);
 }
 

@@ -170,7 +170,7 @@ TEST(TicketKill, EveryInterruptedTicketResumesAndPaysItsDrawOnce) {
     std::filesystem::copy(prepared / "data", clean / "data",
                           std::filesystem::copy_options::recursive);
     GameRun cleanRun = gameRun(clean, "play", PLAY);
-    cleanRun.extraArguments = "--stats " + enginetest::shellQuoted((clean / "stats").string());
+    cleanRun.arguments = {"--stats", (clean / "stats").string()};
     const auto pass = enginetest::runWithKillPoint(cleanRun, {KillPoint::Kind::AfterStoreWrite, 0});
     ASSERT_EQ(pass.exitCode, 0) << pass.output;
     ASSERT_EQ(number(clean / "data", "select count(*) from log where info like 'You won%'"), 1);
@@ -240,7 +240,7 @@ TEST(TicketKill, AKilledTicketIsResumedWithItsScratchesAndPaidOnce) {
     std::filesystem::create_directories(probe);
     std::filesystem::copy(dir / "data", probe / "data", std::filesystem::copy_options::recursive);
     GameRun counted = gameRun(probe, "count", scratchOne + "quit\n");
-    counted.extraArguments = "--stats " + enginetest::shellQuoted((probe / "stats").string());
+    counted.arguments = {"--stats", (probe / "stats").string()};
     ASSERT_EQ(enginetest::runGame(counted), 0);
     const std::string stats = enginetest::readWholeFile(probe / "stats");
     const long frames = std::count(stats.begin(), stats.end(), '\n');

@@ -62,7 +62,7 @@ TEST(TicketResources, ATicketWithABrokenPartIsNotCharged) {
         run.script = work / "script.txt";
         run.log = work / "log.txt";
         run.output = work / "output.txt";
-        run.extraArguments = "--assets " + enginetest::shellQuoted(assets.string());
+        run.arguments = {"--assets", assets.string()};
         enginetest::runGame(run);
 
         const auto db = work / "data" / "scratch.db";

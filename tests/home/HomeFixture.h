@@ -18,7 +18,7 @@
 #include "player/CrossSceneClass.h"
 #include "player/Database.h"
 #include "player/StoreQueries.h"
-#include "player/TempFolder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    TempFolder data;
+    enginetest::TempDir data;
     engine::LogCapture log;
     engine::Engine engine{engine::EngineConfig{SCRATCH_SOURCE_DIR "/assets", data.path()}};
     std::shared_ptr<engine::ScriptedSocialNetwork> social =

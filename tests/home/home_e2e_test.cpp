@@ -5,9 +5,8 @@
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 #include "player/StoreQueries.h"
-#include "player/TempFolder.h"
 
-#include "support/GameBinary.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +23,8 @@ class HomeEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override { engine::Log::setSdlOutput(false); }
 
-    int run(const std::string& script, const std::string& extra = "") {
-        std::ofstream(work.path() / "script.txt") << script;
-        enginetest::GameRun game;
-        game.dataDir = data.path();
-        game.script = work.path() / "script.txt";
-        game.log = logFile();
-        game.extraArguments = extra;
-        return enginetest::runGame(game);
-    }
-    std::filesystem::path logFile() const { return work.path() / "log.txt"; }
-    std::string logText() const { return enginetest::readWholeFile(logFile()); }
+    int run(const std::string& script) { return game.run(script); }
+    std::string logText() const { return game.log(); }
 
     // Pixels of a label's box that are drawn in (about) the label's colour.
     static int pixelsLike(const engine::Texture& shot, engine::Rect box, engine::Color colour) {
@@ -51,8 +41,7 @@ protected:
         return n;
     }
 
-    TempFolder work;
-    TempFolder data;
+    enginetest::HeadlessGame game;
 };
 
 // Where the top bar's name and balance labels sit (screen pixels, origin bottom-left).
@@ -62,8 +51,8 @@ const engine::Color WHITE{1, 1, 1, 1};
 const engine::Color GOLD{1.0f, 0.85f, 0.25f, 1};
 
 TEST_F(HomeEndToEnd, TypedNameIsStoredWithTheWelcomeBonusAndShown) {
-    const std::string before = (work.path() / "before.png").string();
-    const std::string after = (work.path() / "after.png").string();
+    const std::string before = game.file("before.png").string();
+    const std::string after = game.file("after.png").string();
     const std::string script = "frames 5\n"
                                "tap ButtonNPAads\n"
                                "screenshot " +
@@ -79,15 +68,15 @@ TEST_F(HomeEndToEnd, TypedNameIsStoredWithTheWelcomeBonusAndShown) {
                                "quit\n";
     ASSERT_EQ(run(script), 0) << logText();
 
-    EXPECT_EQ(inspect::strings(data.dbFile(),
+    EXPECT_EQ(inspect::strings(game.dbFile(),
                                "select user || '|' || totalamount || '|' || lastlogindate "
                                "from settings"),
               (std::vector<std::string>{"Zoe|500|2026/12/23"}));
-    EXPECT_EQ(inspect::strings(data.dbFile(), "select amountp || ' ' || info from log"),
+    EXPECT_EQ(inspect::strings(game.dbFile(), "select amountp || ' ' || info from log"),
               (std::vector<std::string>{"500 First Time bonus"}));
-    EXPECT_TRUE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
+    EXPECT_TRUE(std::filesystem::exists(game.dataDir() / "oxipaparies.qx"));
 
-    engine::Resources shots(work.path());
+    engine::Resources shots(game.workDir());
     const auto first = shots.texture("before");
     const auto second = shots.texture("after");
     ASSERT_TRUE(first && second);
@@ -104,7 +93,7 @@ TEST_F(HomeEndToEnd, TypedNameIsStoredWithTheWelcomeBonusAndShown) {
 }
 
 TEST_F(HomeEndToEnd, NewPlayerBuysAHalfMillionTicket) {
-    const std::string shot = (work.path() / "ticket.png").string();
+    const std::string shot = game.file("ticket.png").string();
     ASSERT_EQ(run("frames 5\n"
                   "tap ButtonRelevantAds\n"
                   "tap InputName\n"
@@ -120,10 +109,10 @@ TEST_F(HomeEndToEnd, NewPlayerBuysAHalfMillionTicket) {
               0)
         << logText();
 
-    EXPECT_EQ(inspect::strings(data.dbFile(), "select totalamount from settings"),
+    EXPECT_EQ(inspect::strings(game.dbFile(), "select totalamount from settings"),
               (std::vector<std::string>{"470"}));
     EXPECT_EQ(
-        inspect::strings(data.dbFile(),
+        inspect::strings(game.dbFile(),
                          "select amountp || '|' || amountn || '|' || info from log order by id"),
         (std::vector<std::string>{"500|0|First Time bonus",
                                   "0|30|You bought new Scratch Game - HalfMillion Game"}));
@@ -150,14 +139,14 @@ double bannerShare(const engine::Texture& shot, const engine::Texture& banner) {
 }
 
 TEST_F(HomeEndToEnd, ConsentPanelFirstThenTheBannerOnTheNextRun) {
-    const std::string first = (work.path() / "consent.png").string();
-    const std::string second = (work.path() / "banner.png").string();
+    const std::string first = game.file("consent.png").string();
+    const std::string second = game.file("banner.png").string();
     // Screenshots past the scene's fade-in.
     ASSERT_EQ(run("frames 15\nscreenshot " + first + "\ntap ButtonNPAads\nframes 5\nquit\n"), 0)
         << logText();
     ASSERT_EQ(run("frames 15\nscreenshot " + second + "\nquit\n"), 0) << logText();
 
-    engine::Resources shots(work.path());
+    engine::Resources shots(game.workDir());
     engine::Resources assets(SCRATCH_SOURCE_DIR "/assets");
     const auto consent = shots.texture("consent");
     const auto banner = shots.texture("banner");
@@ -174,9 +163,10 @@ TEST_F(HomeEndToEnd, ConsentPanelFirstThenTheBannerOnTheNextRun) {
 TEST_F(HomeEndToEnd, LoggedInPlayerInvitesTwoFriendsAndPostsToTheWall) {
     // The local social network's friend list, kept in the data folder; its dialogs are answered
     // as a player would.
-    std::ofstream(data.path() / "socialnetwork.json")
-        << R"({"friends": [{"id": "f-1", "name": "Alex"}, {"id": "f-2", "name": "Maria"}]})";
-    const std::string shot = (work.path() / "social.png").string();
+    game.writeData(
+        "socialnetwork.json",
+        R"({"friends": [{"id": "f-1", "name": "Alex"}, {"id": "f-2", "name": "Maria"}]})");
+    const std::string shot = game.file("social.png").string();
     const std::string script = "frames 5\n"
                                "tap ButtonNPAads\n"
                                "tap InputName\n"
@@ -204,9 +194,9 @@ TEST_F(HomeEndToEnd, LoggedInPlayerInvitesTwoFriendsAndPostsToTheWall) {
                                "quit\n";
     ASSERT_EQ(run(script), 0) << logText();
 
-    EXPECT_EQ(inspect::strings(data.dbFile(), "select totalamount from settings"),
+    EXPECT_EQ(inspect::strings(game.dbFile(), "select totalamount from settings"),
               (std::vector<std::string>{"535"}));
-    EXPECT_EQ(inspect::strings(data.dbFile(), "select amountp || '|' || info from log order by id"),
+    EXPECT_EQ(inspect::strings(game.dbFile(), "select amountp || '|' || info from log order by id"),
               (std::vector<std::string>{"500|First Time bonus", "10|You invited friends 2 users",
                                         "25|You posted to your wall"}));
     EXPECT_TRUE(std::filesystem::exists(shot));
@@ -217,7 +207,7 @@ TEST_F(HomeEndToEnd, CorruptStoreIsLoggedLeftAloneAndTheGameRunsOn) {
     for (int i = 0; i < 3000; ++i) {
         garbage.push_back(static_cast<char>((i * 7919 + 13) % 251));
     }
-    std::ofstream(data.dbFile(), std::ios::binary) << garbage;
+    game.writeData("scratch.db", garbage);
 
     ASSERT_EQ(run("frames 5\n"
                   "tap ButtonNPAads\n"
@@ -231,8 +221,8 @@ TEST_F(HomeEndToEnd, CorruptStoreIsLoggedLeftAloneAndTheGameRunsOn) {
 
     EXPECT_NE(logText().find("The player store cannot be used: player store"), std::string::npos)
         << logText();
-    EXPECT_EQ(enginetest::readWholeFile(data.dbFile()), garbage);
-    EXPECT_FALSE(std::filesystem::exists(data.path() / "oxipaparies.qx"));
+    EXPECT_EQ(enginetest::readWholeFile(game.dbFile()), garbage);
+    EXPECT_FALSE(std::filesystem::exists(game.dataDir() / "oxipaparies.qx"));
 }
 
 } // namespace

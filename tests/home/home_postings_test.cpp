@@ -3,7 +3,7 @@
 #include "platform/core/Log.h"
 #include "player/StoreError.h"
 #include "player/StoreQueries.h"
-#include "player/TempFolder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ protected:
                                 "amountn || '|' || info from log order by id");
     }
 
-    TempFolder folder;
+    enginetest::TempDir folder;
     Database db{folder.str(), true};
 };
 

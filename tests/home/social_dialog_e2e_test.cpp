@@ -5,11 +5,10 @@
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 #include "player/StoreQueries.h"
-#include "player/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 
-#include "support/GameBinary.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +26,11 @@ class SocialDialogEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override { engine::Log::setSdlOutput(false); }
 
-    int run(const std::string& script) {
-        std::ofstream(work.path() / "script.txt") << script;
-        enginetest::GameRun game;
-        game.dataDir = data.path();
-        game.script = work.path() / "script.txt";
-        game.log = logFile();
-        return enginetest::runGame(game);
-    }
-    std::filesystem::path logFile() const { return work.path() / "log.txt"; }
-    std::string logText() const { return enginetest::readWholeFile(logFile()); }
-    std::string shot(const std::string& name) const { return (work.path() / name).string(); }
+    int run(const std::string& script) { return game.run(script); }
+    std::string logText() const { return game.log(); }
+    std::string shot(const std::string& name) const { return (game.workDir() / name).string(); }
     nlohmann::json socialState() const {
-        return nlohmann::json::parse(enginetest::readWholeFile(data.path() / "socialnetwork.json"));
+        return nlohmann::json::parse(game.readData("socialnetwork.json"));
     }
 
     // Pixels of a screen box (origin bottom-left) drawn in about `colour`.
@@ -57,8 +48,7 @@ protected:
         return n;
     }
 
-    TempFolder work;
-    TempFolder data;
+    enginetest::HeadlessGame game;
 };
 
 // A new player past the consent and the welcome panel, with the get-points panel open.
@@ -117,10 +107,10 @@ TEST_F(SocialDialogEndToEnd, LogsInInvitesTwoFriendsAndPostsThroughTheDialogs) {
     ASSERT_EQ(run(script), 0) << logText();
 
     // The welcome bonus, then 10 for two friends and 25 for the post, in two more rows.
-    EXPECT_EQ(inspect::strings(data.dbFile(), "select totalamount from settings"),
+    EXPECT_EQ(inspect::strings(game.dbFile(), "select totalamount from settings"),
               (std::vector<std::string>{"535"}));
     EXPECT_EQ(
-        inspect::strings(data.dbFile(), "select amountp || '|' || amountn || '|' || info "
+        inspect::strings(game.dbFile(), "select amountp || '|' || amountn || '|' || info "
                                         "from log order by id"),
         (std::vector<std::string>{"500|0|First Time bonus", "10|0|You invited friends 2 users",
                                   "25|0|You posted to your wall"}));
@@ -135,7 +125,7 @@ TEST_F(SocialDialogEndToEnd, LogsInInvitesTwoFriendsAndPostsThroughTheDialogs) {
     EXPECT_EQ(state.at("posts")[0].at("link"),
               "https://share.fizzgrove.games/facebook/fizzgrove/shareGame.php");
 
-    engine::Resources shots(work.path());
+    engine::Resources shots(game.workDir());
     const auto login = shots.texture("login");
     const auto invite = shots.texture("invite");
     const auto post = shots.texture("post");
@@ -175,9 +165,9 @@ TEST_F(SocialDialogEndToEnd, CancelledDialogsEarnNothing) {
                                             "quit\n";
     ASSERT_EQ(run(script), 0) << logText();
 
-    EXPECT_EQ(inspect::strings(data.dbFile(), "select totalamount from settings"),
+    EXPECT_EQ(inspect::strings(game.dbFile(), "select totalamount from settings"),
               (std::vector<std::string>{"500"}));
-    EXPECT_EQ(inspect::number(data.dbFile(), "select count(*) from log"), 1);
+    EXPECT_EQ(inspect::number(game.dbFile(), "select count(*) from log"), 1);
     const nlohmann::json state = socialState();
     EXPECT_TRUE(state.at("loggedIn").get<bool>()) << "the second login went through";
     EXPECT_TRUE(state.at("invitations").empty());

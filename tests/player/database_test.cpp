@@ -2,9 +2,9 @@
 #include "support/ReadOnlyPath.h"
 
 #include "StoreQueries.h"
-#include "TempFolder.h"
 #include "platform/core/Log.h"
 #include "player/StoreError.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ protected:
         EXPECT_NO_THROW(other.exec("begin exclusive; commit;"));
     }
 
-    TempFolder folder;
+    enginetest::TempDir folder;
 };
 
 TEST_F(DatabaseTest, ConnectionStringNamesScratchDbInsideTheDataFolder) {
@@ -123,7 +123,7 @@ TEST_F(DatabaseTest, SettingsRoundTripKeepsAnyText) {
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name.substr(0, 40));
-        TempFolder own;
+        enginetest::TempDir own;
         Database db(own.str(), true);
 
         insertSettings(db, name, "2024/05/01", "500");
@@ -441,7 +441,7 @@ std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
 TEST_F(DatabaseTest, DamagedFileFailsClearlyAndStaysByteForByte) {
     std::string validThenDamaged;
     {
-        TempFolder donor;
+        enginetest::TempDir donor;
         Database db(donor.str(), true);
         insertSettings(db, "Ann", "2024/05/01", "500");
         validThenDamaged = readBytes(donor.dbFile());
@@ -465,7 +465,7 @@ TEST_F(DatabaseTest, DamagedFileFailsClearlyAndStaysByteForByte) {
     for (const auto& damage : damages) {
         for (const auto& operation : everyOperation()) {
             SCOPED_TRACE(std::string(damage.name) + " / " + operation.name);
-            TempFolder own;
+            enginetest::TempDir own;
             writeBytes(own.dbFile(), damage.bytes);
             try {
                 operation.call(own.str());

@@ -1,9 +1,9 @@
 #include "player/ScratchStateSaver.h"
 
 #include "StoreQueries.h"
-#include "TempFolder.h"
 #include "platform/core/Log.h"
 #include "player/TicketPosting.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ protected:
         return {{"Amount1", false, {bits, bits}}, {"AmountBonus", bits == 0xFF, {bits}}};
     }
 
-    TempFolder folder;
+    enginetest::TempDir folder;
     Database db{folder.str(), true};
     std::int64_t ticket = 0;
 };

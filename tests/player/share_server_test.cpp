@@ -1,7 +1,7 @@
 #include "player/ShareServer.h"
 
-#include "TempFolder.h"
 #include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(ShareServerTest, TheSettingIsTakenOnlyWhenItIsAWebAddressOfBoundedLength) {
         SCOPED_TRACE(c.label);
         engine::Log::setSdlOutput(false);
         engine::LogCapture log;
-        TempFolder folder;
+        enginetest::TempDir folder;
         if (c.file) {
             std::ofstream(folder.path() / SHARE_SERVER_FILE, std::ios::binary) << *c.file;
         }

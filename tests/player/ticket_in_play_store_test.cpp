@@ -1,10 +1,10 @@
 #include "player/TicketInPlayStore.h"
 
 #include "StoreQueries.h"
-#include "TempFolder.h"
 #include "platform/core/Log.h"
 #include "player/StoreError.h"
 #include "player/TicketPosting.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ protected:
                             "Sprites/MillionLottery/coverBonus",
                             {0.0f, -3.0f, 0.0f}};
 
-    TempFolder folder;
+    enginetest::TempDir folder;
     Database db{folder.str(), true};
     TicketInPlayStore tickets{db};
 };
@@ -189,7 +189,7 @@ TEST_F(TicketInPlayStoreTest, UnreadableKeptLayoutIsAClearError) {
 
 TEST(TicketTableTest, AStoreFromBeforeTheTicketTableOpensUnchangedAndGainsIt) {
     engine::Log::setSdlOutput(false);
-    TempFolder folder;
+    enginetest::TempDir folder;
     // What an older build wrote: the two tables and their rows, nothing else.
     {
         SQLite::Database old(folder.dbFile().string(),

@@ -7,14 +7,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace enginetest {
-
-// One argument for /bin/sh, whatever characters it holds.
-std::string shellQuoted(std::string_view text);
 
 struct GameRun {
     std::filesystem::path dataDir;
@@ -23,8 +19,8 @@ struct GameRun {
     std::filesystem::path output;              // empty: thrown away
     std::string clock = "2026/12/23 10:00:00"; // empty: the real clock
     std::optional<std::uint64_t> seed;
-    std::string scene;          // empty: scene 0
-    std::string extraArguments; // appended as they stand
+    std::string scene;                  // empty: scene 0
+    std::vector<std::string> arguments; // appended as they stand, one argument each
     // Environment settings for this run only (name, value), beside the headless ones.
     std::vector<std::pair<std::string, std::string>> environment;
 };
@@ -32,8 +28,11 @@ struct GameRun {
 // A whole file's bytes; empty when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& file);
 
-// The binary's exit code (3: an input-script target was missing); -1 when it did not exit
-// normally.
+// The environment every headless child runs in: no window, no sound device.
+std::vector<std::pair<std::string, std::string>> headlessEnvironment();
+
+// The binary's exit code (3: an input-script target was missing; 128 + the signal when one
+// ended it); -1 when it could not be started.
 int runGame(const GameRun& run);
 
 } // namespace enginetest

@@ -3,7 +3,7 @@
 // (100 screen pixels a world unit on the 540 x 960 screen), a UI event system and an empty
 // canvas, over the game's real templates, pictures and sounds. Frames run at a fixed 1/60 s.
 
-#include "player/TempFolder.h"
+#include "support/TempDir.h"
 
 #include "app/GameScripts.h"
 #include "platform/assets/Resources.h"
@@ -102,8 +102,8 @@ public:
     }
 
 private:
-    TempFolder assets_;
-    TempFolder data_;
+    enginetest::TempDir assets_;
+    enginetest::TempDir data_;
     engine::LogCapture log_;
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -1,7 +1,7 @@
 #include "ticket/TicketKind.h"
 #include "tools/assetgen/Generate.h"
 
-#include "player/TempFolder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ std::uint32_t littleEndian(const std::vector<unsigned char>& b, std::size_t at, 
 class AssetGeneratorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = std::make_unique<TempFolder>();
+        folder_ = std::make_unique<enginetest::TempDir>();
         written_ = assetgen::generateAll(folder_->path(), SOURCE_ASSETS / "Fonts");
     }
     static void TearDownTestSuite() { folder_.reset(); }
@@ -51,7 +51,7 @@ protected:
         return folder_->path() / file;
     }
 
-    static inline std::unique_ptr<TempFolder> folder_;
+    static inline std::unique_ptr<enginetest::TempDir> folder_;
     static inline std::vector<std::string> written_;
 };
 

@@ -1,39 +1,21 @@
 // The odds tool as a player of the tables would run it: a few thousand tickets per kind, the
 // measured win chance read off its report and held against the tables' chance.
 
-#include "support/GameBinary.h"
+#include "support/Process.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <memory>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-ToolRun runOdds(const std::string& arguments) {
-    const std::string command = enginetest::shellQuoted(std::string(SCRATCH_TOOLS_DIR) + "/odds") +
-                                " " + arguments + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ToolRun run;
-    if (!pipe) {
-        return run;
-    }
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
-        run.output += buffer;
-    }
-    const int status = pclose(pipe.release());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+enginetest::ProcessResult runOdds(std::vector<std::string> arguments) {
+    return enginetest::runProcess(
+        {.program = std::string(SCRATCH_TOOLS_DIR) + "/odds", .arguments = std::move(arguments)});
 }
 
 TEST(OddsToolTest, MeasuredWinChancesAgreeWithTheTables) {
@@ -49,9 +31,9 @@ TEST(OddsToolTest, MeasuredWinChancesAgreeWithTheTables) {
     };
     constexpr int DRAWS = 20000;
     for (const Case& c : cases) {
-        const ToolRun run = runOdds(std::string("--kind ") + c.kind + " --draws " +
-                                    std::to_string(DRAWS) + " --seed 7");
-        ASSERT_EQ(run.status, 0) << run.output;
+        const auto run =
+            runOdds({"--kind", c.kind, "--draws", std::to_string(DRAWS), "--seed", "7"});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
         const std::regex line(std::string(c.line) + R"(\s+\d+\s+([0-9.]+)%)");
         std::smatch match;
         ASSERT_TRUE(std::regex_search(run.output, match, line)) << run.output;
@@ -63,8 +45,11 @@ TEST(OddsToolTest, MeasuredWinChancesAgreeWithTheTables) {
 }
 
 TEST(OddsToolTest, RefusesAnUnknownKindAndNoDraws) {
-    for (const char* arguments : {"--kind platinum --draws 10", "--kind million --draws 0"}) {
-        EXPECT_NE(runOdds(arguments).status, 0) << arguments;
+    const std::vector<std::vector<std::string>> refused{{"--kind", "platinum", "--draws", "10"},
+                                                        {"--kind", "million", "--draws", "0"}};
+    for (const auto& arguments : refused) {
+        const auto run = runOdds(arguments);
+        EXPECT_NE(run.exitCode, 0) << run.output;
     }
 }
 

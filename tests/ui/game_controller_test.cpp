@@ -4,11 +4,11 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/render/SpriteRenderer.h"
-#include "player/TempFolder.h"
+#include "support/GameBinary.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -64,7 +64,7 @@ engine::Color mean(const engine::Texture& t, int x, int y, int w, int h) {
 // The real binary, headless, on the sample scene: a screenshot before and after scratching the
 // cell. Where the finger went, the number picture shows instead of the cover.
 TEST(GameController, HeadlessScratchShowsTheNumberThroughTheCover) {
-    const TempFolder run;
+    const enginetest::TempDir run;
     std::ofstream(run.path() / "input.txt") << "frames 3\n"
                                                "screenshot "
                                             << (run.path() / "before.png").string()
@@ -73,11 +73,14 @@ TEST(GameController, HeadlessScratchShowsTheNumberThroughTheCover) {
                                                "frames 2\n"
                                                "screenshot "
                                             << (run.path() / "after.png").string() << "\nquit\n";
-    const std::string command = std::string("\"") + SCRATCH_BINARY + "\" --headless --data-dir \"" +
-                                (run.path() / "data").string() + "\" --input \"" +
-                                (run.path() / "input.txt").string() + "\" --log \"" +
-                                (run.path() / "log.txt").string() + "\" --scene ScratchSample";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    enginetest::GameRun headless;
+    headless.dataDir = run.path() / "data";
+    headless.script = run.path() / "input.txt";
+    headless.log = run.path() / "log.txt";
+    headless.output = run.path() / "output.txt";
+    headless.clock.clear();
+    headless.scene = "ScratchSample";
+    ASSERT_EQ(enginetest::runGame(headless), 0) << run.read("output.txt");
 
     engine::Resources shots(run.path());
     engine::Resources game(std::filesystem::path(SCRATCH_SOURCE_DIR) / "assets");

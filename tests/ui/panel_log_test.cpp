@@ -13,7 +13,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "player/Database.h"
-#include "player/TempFolder.h"
+#include "support/TempDir.h"
 #include "ui/PanelLogItemScript.h"
 
 #include <gtest/gtest.h>
@@ -145,8 +145,8 @@ protected:
         step();
     }
 
-    TempFolder assets;
-    TempFolder data;
+    enginetest::TempDir assets;
+    enginetest::TempDir data;
     std::unique_ptr<engine::Engine> game;
 };
 

@@ -4,16 +4,13 @@
 #include "ui/PanelOddsScript.h"
 
 #include "home/HomeFixture.h"
-#include "support/GameBinary.h"
+#include "support/Process.h"
 #include "ticket/OddsSheet.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -27,14 +24,10 @@ struct ToolFigures {
 };
 
 ToolFigures oddsToolFigures(const std::string& kind) {
-    const std::string command = enginetest::shellQuoted(std::string(SCRATCH_TOOLS_DIR) + "/odds") +
-                                " --kind " + kind + " --draws 10 --seed 1 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string output;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
-        output += buffer;
-    }
+    const std::string output =
+        enginetest::runProcess({.program = std::string(SCRATCH_TOOLS_DIR) + "/odds",
+                                .arguments = {"--kind", kind, "--draws", "10", "--seed", "1"}})
+            .output;
     ToolFigures figures;
     std::smatch match;
     if (std::regex_search(output, match, std::regex(R"(main wins.*\(expected\s+([0-9.]+)%)"))) {

@@ -19,7 +19,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/CrossSceneClass.h"
-#include "player/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +69,8 @@ protected:
     }
 
     static constexpr float STEP = 0.25f;
-    TempFolder assets;
-    TempFolder data;
+    enginetest::TempDir assets;
+    enginetest::TempDir data;
     engine::Engine engine{engine::EngineConfig{assets.path(), data.path()}};
 };
 

@@ -1,16 +1,14 @@
 // The real binary, driven headless by an input script, as a bug report or CI run drives it.
 
+#include "support/GameBinary.h"
 #include "support/PngImage.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -19,28 +17,27 @@ using enginetest::Rgba;
 using enginetest::TempDir;
 using ::testing::HasSubstr;
 
-struct GameRun {
+struct DemoRun {
     int exitCode = -1;
     std::string output; // stdout and stderr together
 };
 
-GameRun runGame(const TempDir& dir, const std::string& script, const std::string& extra = "") {
+// The demo scene on the real clock, as a bug report would run it.
+DemoRun runDemo(const TempDir& dir, const std::string& script,
+                std::vector<std::string> arguments = {}) {
     dir.write("script.txt", script);
-    const std::string command =
-        std::string("'") + SCRATCH_BINARY + "' --headless --data-dir '" + (dir / "data").string() +
-        "' --input '" + (dir / "script.txt").string() + "' --log '" + (dir / "log.txt").string() +
-        "' --scene Demo --frames 3000 " + extra + " 2>&1";
-    GameRun run;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr) {
-        run.output += buffer.data();
-    }
-    const int status = pclose(pipe.release());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    enginetest::GameRun game;
+    game.dataDir = dir / "data";
+    game.script = dir / "script.txt";
+    game.log = dir / "log.txt";
+    game.output = dir / "output.txt";
+    game.clock.clear();
+    game.scene = "Demo";
+    game.arguments = {"--frames", "3000"};
+    game.arguments.insert(game.arguments.end(), arguments.begin(), arguments.end());
+    DemoRun run;
+    run.exitCode = enginetest::runGame(game);
+    run.output = dir.read("output.txt");
     return run;
 }
 
@@ -50,7 +47,7 @@ bool isGreen(const Rgba& c) {
 
 TEST(HeadlessBinaryTest, ATapOnTheDemoButtonShowsInTheScreenshot) {
     TempDir dir;
-    const GameRun run = runGame(dir, "frames 2\n"
+    const DemoRun run = runDemo(dir, "frames 2\n"
                                      "screenshot " +
                                          (dir / "before.png").string() +
                                          "\n"
@@ -74,7 +71,7 @@ TEST(HeadlessBinaryTest, ATapOnTheDemoButtonShowsInTheScreenshot) {
 
 TEST(HeadlessBinaryTest, AnUnknownScriptLineFailsNamingItsLine) {
     TempDir dir;
-    const GameRun run = runGame(dir, "frames 1\n# fine\nfly to the moon\nquit\n");
+    const DemoRun run = runDemo(dir, "frames 1\n# fine\nfly to the moon\nquit\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.output, HasSubstr("line 3"));
     EXPECT_THAT(run.output, HasSubstr("fly to the moon"));
@@ -82,14 +79,14 @@ TEST(HeadlessBinaryTest, AnUnknownScriptLineFailsNamingItsLine) {
 
 TEST(HeadlessBinaryTest, ATapOnAMissingObjectEndsWithExitCodeThree) {
     TempDir dir;
-    const GameRun run = runGame(dir, "tap Nobody\nframes 1\n");
+    const DemoRun run = runDemo(dir, "tap Nobody\nframes 1\n");
     EXPECT_EQ(run.exitCode, 3) << run.output;
     EXPECT_THAT(dir.read("log.txt"), HasSubstr("input script line 1: no active object 'Nobody'"));
 }
 
 TEST(HeadlessBinaryTest, ABadClockOptionIsRefused) {
     TempDir dir;
-    const GameRun run = runGame(dir, "quit\n", "--clock '2026/02/30 10:00:00'");
+    const DemoRun run = runDemo(dir, "quit\n", {"--clock", "2026/02/30 10:00:00"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.output, HasSubstr("--clock"));
 }

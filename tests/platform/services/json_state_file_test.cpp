@@ -1,7 +1,7 @@
 #include "platform/services/JsonStateFile.h"
 
-#include "StateFolder.h"
 #include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ void readName(const json& doc, std::string& name) {
 }
 
 TEST(JsonStateFileTest, AMissingFileIsAQuietFreshStart) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     engine::LogCapture log;
     JsonStateFile file(folder.path() / "state.json", "Test");
     std::string name;
@@ -32,7 +32,7 @@ TEST(JsonStateFileTest, AMissingFileIsAQuietFreshStart) {
 }
 
 TEST(JsonStateFileTest, SavedStateReadsBackAndNoTemporaryFileStays) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     JsonStateFile file(folder.path() / "state.json", "Test");
     ASSERT_TRUE(file.save({{"name", "Ann"}}));
     EXPECT_FALSE(folder.exists("state.json.tmp"));
@@ -52,7 +52,7 @@ TEST(JsonStateFileTest, OddTextRoundTrips) {
         "",
     };
     for (const auto& text : cases) {
-        StateFolder folder;
+        enginetest::TempDir folder;
         JsonStateFile file(folder.path() / "state.json", "Test");
         ASSERT_TRUE(file.save({{"name", text}}));
         std::string name;
@@ -63,7 +63,7 @@ TEST(JsonStateFileTest, OddTextRoundTrips) {
 }
 
 TEST(JsonStateFileTest, TextThatIsNotUtf8IsStoredWithoutFailing) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     JsonStateFile file(folder.path() / "state.json", "Test");
     EXPECT_TRUE(file.save({{"name", std::string("bad \xFF\xFE bytes")}}));
     std::string name;
@@ -83,7 +83,7 @@ TEST(JsonStateFileTest, ABadFileIsMovedAsideIntactAndLogged) {
         "{\"name\": \"Ann\"} tail", // trailing rubbish
     };
     for (const auto& content : cases) {
-        StateFolder folder;
+        enginetest::TempDir folder;
         folder.write("state.json", content);
         engine::LogCapture log;
         JsonStateFile file(folder.path() / "state.json", "Test");
@@ -102,7 +102,7 @@ TEST(JsonStateFileTest, ABadFileIsMovedAsideIntactAndLogged) {
 
 TEST(JsonStateFileTest, TheLogNeverQuotesABadFile) {
     // The file may hold an access token; a parse error must not echo it.
-    StateFolder folder;
+    enginetest::TempDir folder;
     folder.write("state.json", "{\"token\": \"secret-4711\" oops}");
     engine::LogCapture log;
     JsonStateFile file(folder.path() / "state.json", "Test");
@@ -112,7 +112,7 @@ TEST(JsonStateFileTest, TheLogNeverQuotesABadFile) {
 }
 
 TEST(JsonStateFileTest, AnEarlierBadFileIsNeverReplaced) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     folder.write("state.json.bad", "first");
     folder.write("state.json", "second");
     JsonStateFile file(folder.path() / "state.json", "Test");
@@ -122,7 +122,7 @@ TEST(JsonStateFileTest, AnEarlierBadFileIsNeverReplaced) {
 }
 
 TEST(JsonStateFileTest, SomethingThatIsNotAFileIsLeftAloneAndNeverOverwritten) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     std::filesystem::create_directory(folder.path() / "state.json");
     folder.write("state.json/keep", "mine");
     engine::LogCapture log;
@@ -136,7 +136,7 @@ TEST(JsonStateFileTest, SomethingThatIsNotAFileIsLeftAloneAndNeverOverwritten) {
 }
 
 TEST(JsonStateFileTest, AFailedSaveIsLoggedAndReportedNotThrown) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     folder.write("blocker", "a file where the folder should be");
     engine::LogCapture log;
     JsonStateFile file(folder.path() / "blocker" / "state.json", "Test");
@@ -147,7 +147,7 @@ TEST(JsonStateFileTest, AFailedSaveIsLoggedAndReportedNotThrown) {
 }
 
 TEST(JsonStateFileTest, AMissingDataFolderIsMade) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     JsonStateFile file(folder.path() / "new" / "state.json", "Test");
     EXPECT_TRUE(file.save({{"name", "Ann"}}));
     EXPECT_TRUE(folder.exists("new/state.json"));

@@ -1,7 +1,7 @@
 #include "platform/services/LocalAdvertising.h"
 
-#include "StateFolder.h"
 #include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using engine::BannerPosition;
 using engine::LocalAdvertising;
 
 TEST(LocalAdvertisingTest, AFreshStartHasNoConsentAndNoBanner) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     LocalAdvertising ads(folder.path());
     EXPECT_FALSE(ads.isConsentSet());
     EXPECT_FALSE(ads.consent().has_value());
@@ -24,7 +24,7 @@ TEST(LocalAdvertisingTest, AFreshStartHasNoConsentAndNoBanner) {
 
 TEST(LocalAdvertisingTest, TheConsentIsKeptAcrossRuns) {
     for (const bool personalised : {false, true}) {
-        StateFolder folder;
+        enginetest::TempDir folder;
         LocalAdvertising(folder.path()).setConsent(personalised);
 
         LocalAdvertising restarted(folder.path());
@@ -37,7 +37,7 @@ TEST(LocalAdvertisingTest, TheConsentIsKeptAcrossRuns) {
 }
 
 TEST(LocalAdvertisingTest, TheBannerShowsWhereAskedAndHides) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     LocalAdvertising ads(folder.path());
     ads.initialize();
     ASSERT_TRUE(ads.isBannerAvailable());
@@ -55,7 +55,7 @@ TEST(LocalAdvertisingTest, TheBannerShowsWhereAskedAndHides) {
 }
 
 TEST(LocalAdvertisingTest, NoBannerShowsWhenNoneIsAvailable) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     engine::LocalAdvertisingOptions options;
     options.bannerAvailable = false;
     LocalAdvertising without(folder.path(), options);
@@ -71,7 +71,7 @@ TEST(LocalAdvertisingTest, NoBannerShowsWhenNoneIsAvailable) {
 }
 
 TEST(LocalAdvertisingTest, TheBannerResourceIsASetting) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     engine::LocalAdvertisingOptions options;
     options.bannerResource = "Sprites/Ads/bannerHalfMillion";
     LocalAdvertising ads(folder.path(), options);
@@ -81,7 +81,7 @@ TEST(LocalAdvertisingTest, TheBannerResourceIsASetting) {
 }
 
 TEST(LocalAdvertisingTest, TheStartCallbackArrivesOnlyAtThePoll) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     LocalAdvertising ads(folder.path());
     std::vector<bool> started;
     ads.initialize([&](bool ok) { started.push_back(ok); });
@@ -106,7 +106,7 @@ TEST(LocalAdvertisingTest, ABadStateFileIsSetAsideAndTheConsentAskedAgain) {
         "\xFF\xFE garbage",
     };
     for (const auto& content : cases) {
-        StateFolder folder;
+        enginetest::TempDir folder;
         folder.write(LocalAdvertising::STATE_FILE_NAME, content);
         engine::LogCapture log;
         LocalAdvertising ads(folder.path());
@@ -122,7 +122,7 @@ TEST(LocalAdvertisingTest, ABadStateFileIsSetAsideAndTheConsentAskedAgain) {
 }
 
 TEST(LocalAdvertisingTest, AStoredNullMeansNoChoiceYet) {
-    StateFolder folder;
+    enginetest::TempDir folder;
     folder.write(LocalAdvertising::STATE_FILE_NAME, R"({"consent": null})");
     engine::LogCapture log;
     LocalAdvertising ads(folder.path());

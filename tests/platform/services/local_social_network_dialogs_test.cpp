@@ -3,8 +3,8 @@
 
 #include "platform/services/LocalSocialNetwork.h"
 
-#include "StateFolder.h"
 #include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ protected:
         host->opened.clear();
     }
 
-    StateFolder folder;
+    enginetest::TempDir folder;
     std::shared_ptr<FakeDialogHost> host = std::make_shared<FakeDialogHost>();
     std::vector<bool> shown; // what the hide callback heard, in order
 };
@@ -150,7 +150,7 @@ TEST_F(LocalDialogsTest, ACancelledOrBlankSignIn) {
         {"a blank name keeps the old one", std::string(" \t "), true, "Player"},
     };
     for (const auto& c : cases) {
-        StateFolder caseFolder;
+        enginetest::TempDir caseFolder;
         LocalSocialNetwork service(caseFolder.path());
         service.setDialogHost(host);
         service.init([] {}, [](bool) {});

@@ -1,7 +1,7 @@
 #include "platform/services/LocalSocialNetwork.h"
 
-#include "StateFolder.h"
 #include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ protected:
         return result.value_or(FeedShareResult{});
     }
 
-    StateFolder folder;
+    enginetest::TempDir folder;
 };
 
 TEST_F(LocalSocialNetworkTest, InitAnswersAtThePollNotInsideTheCall) {
@@ -329,7 +329,7 @@ TEST_F(LocalSocialNetworkTest, ABadStateFileIsSetAsideAndTheServiceStartsFresh) 
         R"(["not", "an", "object"])",
     };
     for (const auto& content : cases) {
-        StateFolder caseFolder;
+        enginetest::TempDir caseFolder;
         caseFolder.write(LocalSocialNetwork::STATE_FILE_NAME, content);
         engine::LogCapture log;
         LocalSocialNetwork service(caseFolder.path());

@@ -11,14 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace apptest {
+namespace enginetest {
 
 // The clock every run starts from, so dates in the store are known.
 inline constexpr std::string_view START_CLOCK = "2026/12/23 10:00:00";
 inline constexpr std::string_view START_DATE = "2026/12/23";
-
-using enginetest::shellQuoted;
 
 // Where tests keep screenshots worth a look after the run: beside the binary in the build
 // folder, never in the source tree.
@@ -31,15 +30,17 @@ inline std::filesystem::path keptScreenshotsDir() {
 class HeadlessGame {
 public:
     struct Options {
-        std::optional<std::uint64_t> seed;
-        std::string scene; // empty: scene 0, the home scene
+        std::optional<std::uint64_t> seed{};
+        std::string scene{};                  // empty: scene 0, the home scene
+        std::vector<std::string> arguments{}; // more of the binary's options
     };
 
     // Runs the input script to its end; returns the binary's exit code (3: a tap or scratch
-    // target was missing), -1 when it did not exit normally.
-    int run(std::string_view script, const Options& options = {}) const {
+    // target was missing), 128 + the signal when one ended it, -1 when it could not start.
+    int run(std::string_view script) const { return run(script, Options{}); }
+    int run(std::string_view script, const Options& options) const {
         work_.write("script.txt", script);
-        enginetest::GameRun game;
+        GameRun game;
         game.dataDir = dataDir();
         game.script = work_ / "script.txt";
         game.log = logFile();
@@ -47,20 +48,31 @@ public:
         game.clock = std::string(START_CLOCK);
         game.seed = options.seed;
         game.scene = options.scene;
-        return enginetest::runGame(game);
+        game.arguments = options.arguments;
+        return runGame(game);
     }
+    // Missing until a run (or writeData) makes it, as on a player's first start.
     std::filesystem::path dataDir() const { return work_ / "data"; }
     std::filesystem::path dbFile() const { return dataDir() / "scratch.db"; }
     std::filesystem::path logFile() const { return work_ / "log.txt"; }
     // A file in the work folder, gone with it (screenshots that need no keeping).
     std::filesystem::path file(std::string_view name) const { return work_ / name; }
+    const std::filesystem::path& workDir() const { return work_.path(); }
+
+    // Leaves a file in the data folder before a run, as an earlier session or a fault would.
+    void writeData(std::string_view name, std::string_view bytes) const {
+        work_.write("data/" + std::string(name), bytes);
+    }
+    std::string readData(std::string_view name) const {
+        return work_.read("data/" + std::string(name));
+    }
 
     // The debug log and what the binary printed, for failure messages.
     std::string log() const { return work_.read("log.txt"); }
     std::string output() const { return work_.read("output.txt"); }
 
 private:
-    enginetest::TempDir work_;
+    TempDir work_;
 };
 
-} // namespace apptest
+} // namespace enginetest
