@@ -7,7 +7,7 @@
 class DemoController : public engine::Script {
 public:
     DemoController();
-    std::string typeName() const override { return "DemoController"; }
+    SCENE_TYPE_NAME(DemoController)
     void start() override;
     void update() override;
 

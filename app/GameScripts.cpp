@@ -18,19 +18,19 @@
 #include "ui/TicketReplay.h"
 
 void registerGameScripts(engine::ComponentRegistry& registry) {
-    registry.addScript<DemoController>("DemoController");
-    registry.addScript<MainGameController>("MainGameController");
-    registry.addScript<Amount>("Amount");
-    registry.addScript<LotteryController>("LotteryController");
-    registry.addScript<HalfMillionLotteryController>("HalfMillionLotteryController");
-    registry.addScript<LoadingCircle>("LoadingCircle");
-    registry.addScript<GameController>("GameController");
-    registry.addScript<ButtonLogScript>("ButtonLogScript");
-    registry.addScript<ButtonClickSound>("ButtonClickSound");
-    registry.addScript<ConfettiDrift>("ConfettiDrift");
-    registry.addScript<SceneFade>("SceneFade");
-    registry.addScript<PanelLogScript>("PanelLogScript");
-    registry.addScript<PanelOddsScript>("PanelOddsScript");
-    registry.addScript<TicketReplay>("TicketReplay");
-    registry.addScript<PanelLogItemScript>("PanelLogItemScript");
+    registry.addScript<DemoController>();
+    registry.addScript<MainGameController>();
+    registry.addScript<Amount>();
+    registry.addScript<LotteryController>();
+    registry.addScript<HalfMillionLotteryController>();
+    registry.addScript<LoadingCircle>();
+    registry.addScript<GameController>();
+    registry.addScript<ButtonLogScript>();
+    registry.addScript<ButtonClickSound>();
+    registry.addScript<ConfettiDrift>();
+    registry.addScript<SceneFade>();
+    registry.addScript<PanelLogScript>();
+    registry.addScript<PanelOddsScript>();
+    registry.addScript<TicketReplay>();
+    registry.addScript<PanelLogItemScript>();
 }

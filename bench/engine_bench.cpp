@@ -34,7 +34,7 @@ constexpr int CELLS = 7;
 // What a scratch cell does every frame: where is the pointer in the world, and is it on me?
 class PointerProbe : public engine::Script {
 public:
-    std::string typeName() const override { return "PointerProbe"; }
+    SCENE_TYPE_NAME(PointerProbe)
     void update() override {
         const engine::Camera* camera = engine::Camera::main(scene());
         const engine::Vec3 world = camera->screenToWorldPoint(input().mousePosition());
@@ -97,7 +97,7 @@ void BM_EngineFrameSevenCellsRaycasting(benchmark::State& state) {
     config.assetsDir = assets;
     config.dataDir = folder.path() / "data";
     engine::Engine engine(config);
-    engine.registry().addScript<PointerProbe>("PointerProbe");
+    engine.registry().addScript<PointerProbe>();
     engine.scenes().loadSceneNow("Cells");
     engine.frame(FRAME);
 

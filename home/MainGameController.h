@@ -29,7 +29,7 @@ public:
     static constexpr const char* MARKER_CONTENT = "paparies";
 
     MainGameController();
-    std::string typeName() const override { return "MainGameController"; }
+    SCENE_TYPE_NAME(MainGameController)
 
     // Creation time: a fresh settings record, the screen width, the social network's start.
     void awake() override;

@@ -31,7 +31,7 @@
 class Amount : public engine::Script {
 public:
     Amount();
-    std::string typeName() const override { return "Amount"; }
+    SCENE_TYPE_NAME(Amount)
 
     // Takes the pictures a template or scene file names by resource path ("Cover", "NumberPic").
     void awake() override;

@@ -6,7 +6,7 @@
 class HalfMillionLotteryController : public TicketController {
 public:
     HalfMillionLotteryController();
-    std::string typeName() const override { return "HalfMillionLotteryController"; }
+    SCENE_TYPE_NAME(HalfMillionLotteryController)
     const ScratchLottery& lottery() const override { return halfMillionLottery; }
 
     ScratchLottery halfMillionLottery;

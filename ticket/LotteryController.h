@@ -6,7 +6,7 @@
 class LotteryController : public TicketController {
 public:
     LotteryController();
-    std::string typeName() const override { return "LotteryController"; }
+    SCENE_TYPE_NAME(LotteryController)
     const ScratchLottery& lottery() const override { return millionLottery; }
 
     ScratchLottery millionLottery;

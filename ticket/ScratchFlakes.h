@@ -25,7 +25,7 @@ public:
     static constexpr int SORTING_ORDER = 20;
     static constexpr float LIFE_SECONDS = 0.8f;
 
-    std::string typeName() const override { return "ScratchFlakes"; }
+    SCENE_TYPE_NAME(ScratchFlakes)
 
     // The scene's flakes, made on first use as the object "ScratchFlakes".
     static ScratchFlakes& of(engine::Scene& scene);

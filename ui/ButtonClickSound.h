@@ -10,7 +10,7 @@ class ButtonClickSound : public engine::Script {
 public:
     inline static const std::string CLICK_CLIP = "Sounds/click";
 
-    std::string typeName() const override { return "ButtonClickSound"; }
+    SCENE_TYPE_NAME(ButtonClickSound)
     void start() override;
 
     // Buttons that play the click, and clicks played (for tests).

@@ -5,5 +5,5 @@
 
 class ButtonLogScript : public engine::Script {
 public:
-    std::string typeName() const override { return "ButtonLogScript"; }
+    SCENE_TYPE_NAME(ButtonLogScript)
 };

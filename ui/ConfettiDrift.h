@@ -14,7 +14,7 @@ class ConfettiDrift : public engine::Script {
 public:
     static constexpr int PIECES = 24;
 
-    std::string typeName() const override { return "ConfettiDrift"; }
+    SCENE_TYPE_NAME(ConfettiDrift)
     void start() override;
     void update() override;
 

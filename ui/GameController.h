@@ -15,7 +15,7 @@ public:
     static constexpr std::string_view NUMBER_SPRITE = "Sprites/200";
     static constexpr engine::Vec3 CELL_POSITION{-1.0f, 1.0f, 0.0f};
 
-    std::string typeName() const override { return "GameController"; }
+    SCENE_TYPE_NAME(GameController)
     // Creates the cell. A missing template ends it with the load error; a missing sprite only
     // leaves that picture empty.
     void start() override;

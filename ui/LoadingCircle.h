@@ -11,7 +11,7 @@ public:
     // Degrees per second; fixed, the scene cannot change it.
     static constexpr float rotateSpeed = 200.0f;
 
-    std::string typeName() const override { return "LoadingCircle"; }
+    SCENE_TYPE_NAME(LoadingCircle)
     // Takes the object's rectangle transform; throws when the object is not a UI object.
     void start() override;
     void update() override;

@@ -16,7 +16,7 @@ class Text;
 class PanelLogItemScript : public engine::Script {
 public:
     PanelLogItemScript();
-    std::string typeName() const override { return "PanelLogItemScript"; }
+    SCENE_TYPE_NAME(PanelLogItemScript)
     void start() override;
 
     std::string ItemDate;

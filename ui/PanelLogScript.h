@@ -18,7 +18,7 @@ public:
     inline static const std::string ROW_TEMPLATE = "Prefabs/PanelLogItem";
 
     PanelLogScript();
-    std::string typeName() const override { return "PanelLogScript"; }
+    SCENE_TYPE_NAME(PanelLogScript)
     void start() override;
 
     // Told when the history cannot be read, before and after the store's reason; the store is

@@ -19,7 +19,7 @@ public:
     inline static const std::string ROW_TAG = "OddsRow";
 
     PanelOddsScript();
-    std::string typeName() const override { return "PanelOddsScript"; }
+    SCENE_TYPE_NAME(PanelOddsScript)
 
     void ShowPanel();
     void ClosePanel();

@@ -18,7 +18,7 @@ public:
     // fade before it is seen.
     static constexpr float LONGEST_STEP = 1.0f / 30.0f;
 
-    std::string typeName() const override { return "SceneFade"; }
+    SCENE_TYPE_NAME(SceneFade)
     void awake() override;
     void update() override;
 

@@ -10,7 +10,7 @@
 class TicketReplay : public engine::Script {
 public:
     TicketReplay();
-    std::string typeName() const override { return "TicketReplay"; }
+    SCENE_TYPE_NAME(TicketReplay)
 
     // Only once the ticket is settled, and once per scene.
     void PlayAgain();

@@ -16,7 +16,7 @@ struct Time;
 
 class Animation : public Component {
 public:
-    std::string typeName() const override { return "Animation"; }
+    SCENE_TYPE_NAME(Animation)
     void onAttached() override {}
 
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips;

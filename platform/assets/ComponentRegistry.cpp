@@ -1,7 +1,10 @@
 #include "platform/assets/ComponentRegistry.h"
 
 #include "platform/assets/LoadError.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Sprite.h"
 
 namespace engine {
 
@@ -27,17 +30,17 @@ std::vector<std::string> ComponentRegistry::names() const {
     return n;
 }
 
-void ComponentRegistry::configureScript(Script& script, const nlohmann::json& props,
+void ComponentRegistry::configureScript(Script& script, const ComponentProps& props,
                                         LoadContext& ctx) {
     script.enabled = props.value("enabled", true);
-    const auto it = props.find("fields");
-    if (it == props.end()) {
+    if (!props.contains("fields")) {
         return;
     }
-    if (!it->is_object()) {
+    const nlohmann::json& fields = props["fields"];
+    if (!fields.is_object()) {
         throw LoadError(ctx.file(), script.gameObject().name(), "\"fields\" must be an object");
     }
-    for (const auto& [name, value] : it->items()) {
+    for (const auto& [name, value] : fields.items()) {
         const auto field = script.fields().find(name);
         if (field == script.fields().end()) {
             throw LoadError(ctx.file(), script.gameObject().name(),
@@ -68,6 +71,21 @@ Vec3 readVec3(const nlohmann::json& j) {
 Color readColor(const nlohmann::json& j) {
     return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(),
             j.size() > 3 ? j.at(3).get<float>() : 1.0f};
+}
+
+std::optional<Sprite> readSprite(const ComponentProps& props, LoadContext& ctx,
+                                 const SceneObject& object) {
+    if (!props.contains("sprite") || props["sprite"].is_null()) {
+        return std::nullopt;
+    }
+    const auto path = props["sprite"].get<std::string>();
+    auto sprite = ctx.resources().sprite(path);
+    if (!sprite) {
+        // The object still loads; the log names what is missing.
+        Log::error(ctx.file() + " (object \"" + object.name() + "\"): missing sprite '" + path +
+                   "'");
+    }
+    return sprite;
 }
 
 } // namespace engine

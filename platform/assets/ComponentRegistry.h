@@ -1,16 +1,17 @@
 #pragma once
-// Component types by the name scene files give them. The engine registers its own parts; the
-// app registers the game's scripts. A factory adds the component to an object and reads its
-// properties; references to other objects are resolved once the whole file exists.
+// Component types by the name scene files give them. Each platform folder registers its own
+// parts (registerUiComponents and its kind); the app registers the game's scripts. A factory adds
+// the component to an object and reads its properties; a property it never reads is a load
+// error; references to other objects are resolved once the whole file exists.
 
+#include "platform/assets/ComponentProps.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ namespace engine {
 
 class Resources;
 class SceneObject;
+struct Sprite;
 
 // What a factory may use while one file is being built.
 class LoadContext {
@@ -49,33 +51,44 @@ private:
 
 class ComponentRegistry {
 public:
-    using Factory = std::function<void(SceneObject&, const nlohmann::json&, LoadContext&)>;
+    using Factory = std::function<void(SceneObject&, const ComponentProps&, LoadContext&)>;
 
     void add(std::string typeName, Factory factory);
+    // A component type under its own name (T::TYPE_NAME, see SCENE_TYPE_NAME): the factory adds
+    // a T, then `configure(T&, const ComponentProps&, LoadContext&)` reads its properties.
+    template <class T, class Configure> void add(Configure configure) {
+        add(std::string(T::TYPE_NAME),
+            [configure](SceneObject& object, const ComponentProps& props, LoadContext& ctx) {
+                configure(object.addComponent<T>(), props, ctx);
+            });
+    }
+    // A component type with no properties.
+    template <class T> void add() {
+        add<T>([](T&, const ComponentProps&, LoadContext&) {});
+    }
     // A script type: made with its default constructor, then its bound fields are set from
     // the entry's "fields" object.
-    template <class T> void addScript(std::string typeName) {
-        add(std::move(typeName),
-            [](SceneObject& object, const nlohmann::json& props, LoadContext& ctx) {
-                T& script = object.addComponent<T>();
-                configureScript(script, props, ctx);
-            });
+    template <class T> void addScript() {
+        add<T>([](T& script, const ComponentProps& props, LoadContext& ctx) {
+            configureScript(script, props, ctx);
+        });
     }
     const Factory* find(std::string_view typeName) const;
     std::vector<std::string> names() const;
 
-    static void configureScript(Script& script, const nlohmann::json& props, LoadContext& ctx);
+    static void configureScript(Script& script, const ComponentProps& props, LoadContext& ctx);
 
 private:
     std::map<std::string, Factory, std::less<>> factories_;
 };
 
-// The engine's own component types.
-void registerEngineComponents(ComponentRegistry& registry);
-
 // Small readers shared by the factories; they throw nlohmann::json errors on wrong types.
 Vec2 readVec2(const nlohmann::json& j);
 Vec3 readVec3(const nlohmann::json& j);
 Color readColor(const nlohmann::json& j);
+// The entry's "sprite", or nothing when it has none. A path that does not resolve still loads
+// the object without one and logs what is missing.
+std::optional<Sprite> readSprite(const ComponentProps& props, LoadContext& ctx,
+                                 const SceneObject& object);
 
 } // namespace engine

@@ -165,7 +165,11 @@ SceneObject& SceneLoader::build(Scene& scene, const json& j, SceneObject* parent
             if (factory == nullptr) {
                 throw LoadError(ctx.file(), name, "unknown component type '" + type + "'");
             }
-            (*factory)(o, c, ctx);
+            const ComponentProps props(c);
+            (*factory)(o, props, ctx);
+            if (const auto unread = props.unread()) {
+                throw LoadError(ctx.file(), name, type + " has no property '" + *unread + "'");
+            }
         }
         for (const json& child : j.value("children", json::array())) {
             build(scene, child, &o, ctx, depth + 1);

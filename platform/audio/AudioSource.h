@@ -11,7 +11,7 @@ namespace engine {
 
 class AudioSource : public Component {
 public:
-    std::string typeName() const override { return "AudioSource"; }
+    SCENE_TYPE_NAME(AudioSource)
     ~AudioSource() override;
 
     std::shared_ptr<const AudioClip> clip;

@@ -3,6 +3,18 @@
 // the game's scripts. A component lives exactly as long as its object.
 
 #include <string>
+#include <string_view>
+#include <type_traits>
+
+// Inside a component class: its name as scene files spell it is the class's own name, written
+// once. The registry reads T::TYPE_NAME, logs and errors read typeName().
+#define SCENE_TYPE_NAME(Type)                                                                      \
+    static constexpr std::string_view TYPE_NAME = #Type;                                           \
+    std::string typeName() const override {                                                        \
+        static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, Type>,                  \
+                      "SCENE_TYPE_NAME names another class");                                      \
+        return std::string(TYPE_NAME);                                                             \
+    }
 
 namespace engine {
 
@@ -26,7 +38,8 @@ public:
     SceneHost& host() const;
     Services& services() const;
 
-    // Type name as scene files spell it ("SpriteRenderer", "MainGameController").
+    // Type name as scene files spell it ("SpriteRenderer", "MainGameController"); declared
+    // with SCENE_TYPE_NAME.
     virtual std::string typeName() const = 0;
 
     // Called once the object and all its siblings from the same file exist, before any

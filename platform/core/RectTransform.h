@@ -13,7 +13,7 @@ namespace engine {
 
 class RectTransform : public Component {
 public:
-    std::string typeName() const override { return "RectTransform"; }
+    SCENE_TYPE_NAME(RectTransform)
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

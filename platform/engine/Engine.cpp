@@ -1,9 +1,11 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/anim/AnimComponents.h"
 #include "platform/anim/Animation.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoader.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSetting.h"
 #include "platform/core/ErrorGuard.h"
@@ -14,10 +16,13 @@
 #include "platform/device/Device.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/LastFrame.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/SocialNetwork.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UiComponents.h"
 
 #include <stdexcept>
 
@@ -31,7 +36,12 @@ Engine::Engine(EngineConfig config)
       device_(std::make_unique<Device>(config_.dataDir, config_.screenWidth, config_.screenHeight)),
       audio_(std::make_unique<AudioSystem>(config_.audio)),
       lastFrame_(std::make_unique<LastFrame>()), scenes_(std::make_unique<SceneManager>(*this)) {
-    registerEngineComponents(*registry_);
+    // Each folder brings its own component types.
+    registerRenderComponents(*registry_);
+    registerPhysicsComponents(*registry_);
+    registerUiComponents(*registry_);
+    registerAnimComponents(*registry_);
+    registerAudioComponents(*registry_);
     scenes_->setSceneEnding([this](const Scene& old) {
         std::shared_ptr<Texture> picture;
         if (capture_) {

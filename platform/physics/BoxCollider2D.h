@@ -11,7 +11,7 @@ namespace engine {
 
 class BoxCollider2D : public Component {
 public:
-    std::string typeName() const override { return "BoxCollider2D"; }
+    SCENE_TYPE_NAME(BoxCollider2D)
 
     std::optional<Vec2> size; // world units before scale; none = the sprite's size
     Vec2 offset;

@@ -9,7 +9,7 @@ namespace engine {
 
 class Camera : public Component {
 public:
-    std::string typeName() const override { return "Camera"; }
+    SCENE_TYPE_NAME(Camera)
 
     float orthographicSize = 4.8f;
     Color backgroundColor{0.1f, 0.1f, 0.18f, 1.0f};

@@ -11,7 +11,7 @@ namespace engine {
 
 class SpriteRenderer : public Component {
 public:
-    std::string typeName() const override { return "SpriteRenderer"; }
+    SCENE_TYPE_NAME(SpriteRenderer)
 
     std::optional<Sprite> sprite;
     Color color = Color::white();

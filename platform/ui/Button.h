@@ -16,7 +16,7 @@ namespace engine {
 
 class Button : public Component {
 public:
-    std::string typeName() const override { return "Button"; }
+    SCENE_TYPE_NAME(Button)
 
     struct Binding {
         ObjectRef target;

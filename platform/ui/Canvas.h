@@ -8,7 +8,7 @@ namespace engine {
 
 class Canvas : public Component {
 public:
-    std::string typeName() const override { return "Canvas"; }
+    SCENE_TYPE_NAME(Canvas)
     void onAttached() override;
 
     int sortingOrder = 0; // higher canvases draw later, on top

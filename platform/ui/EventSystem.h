@@ -24,7 +24,7 @@ class SceneObject;
 
 class EventSystem : public Component {
 public:
-    std::string typeName() const override { return "EventSystem"; }
+    SCENE_TYPE_NAME(EventSystem)
 
     // Objects with a ray-cast target under a screen point, topmost first.
     std::vector<SceneObject*> raycastAll(Vec2 screenPoint) const;

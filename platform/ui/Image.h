@@ -11,7 +11,7 @@ namespace engine {
 
 class Image : public Graphic, public UiDrawable {
 public:
-    std::string typeName() const override { return "Image"; }
+    SCENE_TYPE_NAME(Image)
     std::optional<Sprite> sprite;
     bool preserveAspect = false;
 

@@ -11,7 +11,7 @@ namespace engine {
 
 class InputField : public Component, public UiDrawable {
 public:
-    std::string typeName() const override { return "InputField"; }
+    SCENE_TYPE_NAME(InputField)
 
     std::string text;
     int characterLimit = 0; // in characters (code points); 0 = no limit

@@ -10,7 +10,7 @@ class SceneObject;
 
 class ScrollRect : public Component {
 public:
-    std::string typeName() const override { return "ScrollRect"; }
+    SCENE_TYPE_NAME(ScrollRect)
 
     float wheelStep = 60.0f;
     // 1 = top of the content in view, 0 = bottom.
@@ -29,7 +29,7 @@ private:
 // them, so a list grows as rows are added.
 class VerticalLayoutGroup : public Component {
 public:
-    std::string typeName() const override { return "VerticalLayoutGroup"; }
+    SCENE_TYPE_NAME(VerticalLayoutGroup)
 
     float spacing = 4.0f;
     float paddingTop = 4.0f;
@@ -44,7 +44,7 @@ public:
 // Children are drawn and hit only inside this object's rectangle.
 class RectMask2D : public Component {
 public:
-    std::string typeName() const override { return "RectMask2D"; }
+    SCENE_TYPE_NAME(RectMask2D)
 };
 
 // Arranges every layout group of a scene; the engine calls it before hits and drawing.

@@ -43,7 +43,7 @@ public:
         raycastTarget = false;
         color = Color::black();
     }
-    std::string typeName() const override { return "Text"; }
+    SCENE_TYPE_NAME(Text)
 
     // At most this many characters of `text` are drawn, then an ellipsis: SDL_ttf's wrapped
     // rendering is quadratic and overflows the stack near a megabyte. `text` stays whole.

@@ -19,11 +19,12 @@ void ProbeScript::record(const std::string& hook, const Hook& extra) {
 }
 
 void registerProbe(engine::ComponentRegistry& registry, CallList& calls) {
-    registry.add("ProbeScript", [&calls](engine::SceneObject& object, const nlohmann::json& props,
-                                         engine::LoadContext& ctx) {
-        auto& probe = object.addComponent<ProbeScript>(calls);
-        engine::ComponentRegistry::configureScript(probe, props, ctx);
-    });
+    registry.add("ProbeScript",
+                 [&calls](engine::SceneObject& object, const engine::ComponentProps& props,
+                          engine::LoadContext& ctx) {
+                     auto& probe = object.addComponent<ProbeScript>(calls);
+                     engine::ComponentRegistry::configureScript(probe, props, ctx);
+                 });
 }
 
 } // namespace enginetest

@@ -644,13 +644,11 @@ TEST(AmountFields, PicturesAndIdFromAFile) {
         cell = &stage.scene().instantiate("Prefabs/AmountP");
         auto* amount = cell->getComponent<Amount>();
         engine::LoadContext ctx(stage.engine().resources(), "test");
-        engine::ComponentRegistry::configureScript(
-            *amount,
-            nlohmann::json{{"fields",
-                            {{"Cover", "Sprites/MillionLottery/cover (2)"},
-                             {"NumberPic", "Sprites/MillionLottery/number500"},
-                             {"id", 5}}}},
-            ctx);
+        const nlohmann::json entry{{"fields",
+                                    {{"Cover", "Sprites/MillionLottery/cover (2)"},
+                                     {"NumberPic", "Sprites/MillionLottery/number500"},
+                                     {"id", 5}}}};
+        engine::ComponentRegistry::configureScript(*amount, engine::ComponentProps(entry), ctx);
     }
     stage.frames(1);
     engine::SceneObject* cover = cell->findChild("Cover5");

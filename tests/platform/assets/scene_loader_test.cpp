@@ -31,7 +31,7 @@ public:
     Clicker() {
         registerHandler("Go", [this] { ++goes; });
     }
-    std::string typeName() const override { return "Clicker"; }
+    SCENE_TYPE_NAME(Clicker)
     int goes = 0;
 };
 
@@ -39,7 +39,7 @@ class SceneLoaderTest : public ::testing::Test {
 protected:
     SceneLoaderTest() {
         enginetest::registerProbe(fx.engine().registry(), calls);
-        fx.engine().registry().addScript<Clicker>("Clicker");
+        fx.engine().registry().addScript<Clicker>();
     }
     enginetest::CallList calls; // outlives the engine, whose probes write to it
     TestAssets assets;
@@ -76,6 +76,12 @@ TEST_F(SceneLoaderTest, BadSceneFilesAreLoadErrorsNamingFileAndObject) {
          "Leaf", "unknown text alignment 'Sideways'"},
         {"MissingTemplate", R"({"objects": [{"template": "Prefabs/Gone", "name": "Spare"}]})",
          "Spare", "template 'Prefabs/Gone'"},
+        {"MisspeltProperty", R"({"objects": [{"name": "Tint", "rect": {}, "components": [
+            {"type": "Image", "colour": [1, 0, 0]}]}]})",
+         "Tint", "Image has no property 'colour'"},
+        {"ScriptProperty", R"({"objects": [{"name": "Probe", "components": [
+            {"type": "ProbeScript", "feilds": {}}]}]})",
+         "Probe", "ProbeScript has no property 'feilds'"},
     };
     for (const Case& c : cases) {
         assets.writeScene(c.name, c.text);

@@ -107,7 +107,7 @@ public:
         bindField("count", &count);
         bindField("label", &label);
     }
-    std::string typeName() const override { return "WiredAtAwake"; }
+    SCENE_TYPE_NAME(WiredAtAwake)
     void awake() override {
         sawTarget = static_cast<bool>(target);
         sawCount = count;
@@ -127,7 +127,7 @@ TEST(ScriptFileLifecycleTest, FieldsAreWiredBeforeAwakeEvenToLaterObjects) {
         {"name": "Later", "children": [{"name": "Leaf"}]}
     ]})");
     enginetest::EngineFixture fx(assets.path());
-    fx.engine().registry().addScript<WiredAtAwake>("WiredAtAwake");
+    fx.engine().registry().addScript<WiredAtAwake>();
     fx.load("Wired");
 
     const auto* script = fx.scene().find("First")->getComponent<WiredAtAwake>();

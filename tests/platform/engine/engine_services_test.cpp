@@ -62,7 +62,7 @@ TEST(EngineServicesTest, WhatTheNewScenesAwakeAsksForSurvivesTheSceneChange) {
     bool oldDelivered = false;
     bool newDelivered = false;
     fx.engine().registry().add(
-        "Asker", [&](engine::SceneObject& o, const nlohmann::json&, engine::LoadContext&) {
+        "Asker", [&](engine::SceneObject& o, const engine::ComponentProps&, engine::LoadContext&) {
             auto& probe = o.addComponent<enginetest::ProbeScript>(calls);
             probe.onAwake = [&](enginetest::ProbeScript&) {
                 social->shareLink({}, [&](const engine::ShareLinkResult&) { newDelivered = true; });

@@ -31,7 +31,7 @@ struct Visits {
 
 class Visitor : public engine::Script {
 public:
-    std::string typeName() const override { return "Visitor"; }
+    SCENE_TYPE_NAME(Visitor)
     void awake() override { ++Visits::count; }
 };
 
@@ -51,7 +51,7 @@ protected:
             {"name": "Odd", "components": [{"type": "NoSuchComponent"}]}
         ]})");
         enginetest::registerProbe(fx.engine().registry(), calls);
-        fx.engine().registry().addScript<Visitor>("Visitor");
+        fx.engine().registry().addScript<Visitor>();
         fx.engine().scenes().setBuildList({"First", "Second", "Broken"});
         Visits::count = 0;
         fx.load("First");

@@ -1,0 +1,31 @@
+#include "platform/anim/AnimComponents.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/LoadError.h"
+#include "platform/assets/Resources.h"
+
+namespace engine {
+
+void registerAnimComponents(ComponentRegistry& r) {
+    r.add<Animation>([](Animation& a, const ComponentProps& p, LoadContext& ctx) {
+        for (const auto& path : p.value("clips", nlohmann::json::array())) {
+            const auto clipPath = path.get<std::string>();
+            auto clip = ctx.resources().animation(clipPath);
+            if (!clip) {
+                throw LoadError(ctx.file(), a.gameObject().name(),
+                                "missing animation clip '" + clipPath + "'");
+            }
+            const auto slash = clipPath.rfind('/');
+            const std::string name =
+                clip->name.empty() ? clipPath.substr(slash == std::string::npos ? 0 : slash + 1)
+                                   : clip->name;
+            a.clips[name] = clip;
+        }
+        a.defaultClip =
+            p.value("default", a.clips.empty() ? std::string{} : a.clips.begin()->first);
+        a.playAutomatically = p.value("playAutomatically", false);
+    });
+}
+
+} // namespace engine

@@ -1,0 +1,20 @@
+#include "platform/audio/AudioComponents.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Resources.h"
+#include "platform/audio/AudioSource.h"
+
+namespace engine {
+
+void registerAudioComponents(ComponentRegistry& r) {
+    r.add<AudioSource>([](AudioSource& s, const ComponentProps& p, LoadContext& ctx) {
+        if (p.contains("clip")) {
+            s.clip = ctx.resources().audio(p["clip"].get<std::string>());
+        }
+        s.loop = p.value("loop", false);
+        s.playOnAwake = p.value("playOnAwake", false);
+        s.volume = p.value("volume", 1.0f);
+    });
+}
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#include "platform/render/RenderComponents.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace engine {
+
+void registerRenderComponents(ComponentRegistry& r) {
+    r.add<SpriteRenderer>([](SpriteRenderer& s, const ComponentProps& p, LoadContext& ctx) {
+        s.sprite = readSprite(p, ctx, s.gameObject());
+        if (p.contains("color")) {
+            s.color = readColor(p["color"]);
+        }
+        s.sortingOrder = p.value("sortingOrder", 0);
+    });
+    r.add<Camera>([](Camera& c, const ComponentProps& p, LoadContext&) {
+        c.orthographicSize = p.value("orthographicSize", 4.8f);
+        if (p.contains("backgroundColor")) {
+            c.backgroundColor = readColor(p["backgroundColor"]);
+        }
+    });
+}
+
+} // namespace engine
