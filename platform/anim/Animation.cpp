@@ -1,7 +1,10 @@
 #include "platform/anim/Animation.h"
 
+#include "platform/core/ErrorGuard.h"
+#include "platform/core/FrameSystems.h"
 #include "platform/core/Log.h"
 #include "platform/core/RectTransform.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
@@ -112,6 +115,15 @@ void Animation::apply(const AnimationClip& clip, float t) {
         }
         }
     }
+}
+
+void addAnimationSystems(FrameSystems& systems) {
+    systems.add("Animations", [](Scene& scene, const Time& time) {
+        for (Animation* a : scene.findComponents<Animation>()) {
+            guardedCall("Animation on \"" + a->gameObject().name() + "\"",
+                        [a, &time] { a->advance(time); });
+        }
+    });
 }
 
 } // namespace engine

@@ -13,6 +13,7 @@
 namespace engine {
 
 struct Time;
+class FrameSystems;
 
 class Animation : public Component {
 public:
@@ -41,5 +42,8 @@ private:
     bool playing_ = false;
     bool autoStarted_ = false;
 };
+
+// The "Animations" frame system: every active animation advances by the frame's scaled time.
+void addAnimationSystems(FrameSystems& systems);
 
 } // namespace engine

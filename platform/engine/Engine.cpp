@@ -9,10 +9,11 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSetting.h"
 #include "platform/core/ErrorGuard.h"
+#include "platform/core/FrameSystems.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Script.h"
+#include "platform/core/ScriptSystems.h"
 #include "platform/device/Device.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
@@ -42,6 +43,10 @@ Engine::Engine(EngineConfig config)
     registerUiComponents(*registry_);
     registerAnimComponents(*registry_);
     registerAudioComponents(*registry_);
+    // The frame's systems in their order; the game and tests may place more among them.
+    addUiSystems(systems_);
+    addScriptSystems(systems_);
+    addAnimationSystems(systems_);
     scenes_->setSceneEnding([this](const Scene& old) {
         std::shared_ptr<Texture> picture;
         if (capture_) {
@@ -96,13 +101,7 @@ void Engine::frame(float unscaledDt) {
         if (servicePoll_) {
             guardedCall("Platform service", servicePoll_);
         }
-        if (auto* events = scene().findComponent<EventSystem>()) {
-            guardedCall("UI events", [events] { events->process(); });
-        }
-        runStarts();
-        runUpdates();
-        runRoutines();
-        runAnimations();
+        systems_.run(scene(), time_);
         scene().removeDestroyed();
     }
     scenes_->applyPendingLoad();
@@ -119,42 +118,6 @@ void Engine::discardServiceCallbacks() {
     }
     // Pictures only the old scene drew go, with the renderer's copies of them.
     resources_->releaseUnusedPictures();
-}
-
-void Engine::runStarts() {
-    for (const auto& ref : scene().scripts()) {
-        Script* s = ref.get();
-        if (s != nullptr && s->awoken() && !s->started() && s->enabled &&
-            s->gameObject().activeInHierarchy()) {
-            s->runStart();
-        }
-    }
-}
-
-void Engine::runUpdates() {
-    for (const auto& ref : scene().scripts()) {
-        Script* s = ref.get();
-        if (s != nullptr && s->started() && s->enabled && s->gameObject().activeInHierarchy()) {
-            s->runUpdate();
-        }
-    }
-}
-
-void Engine::runRoutines() {
-    // Routines run while their object exists, active or not: a coroutine the game started
-    // keeps its schedule.
-    for (const auto& ref : scene().scripts()) {
-        if (Script* s = ref.get()) {
-            s->runRoutines();
-        }
-    }
-}
-
-void Engine::runAnimations() {
-    for (Animation* a : scene().findComponents<Animation>()) {
-        guardedCall("Animation on \"" + a->gameObject().name() + "\"",
-                    [this, a] { a->advance(time_); });
-    }
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 // reach it through Component::engine(), the engine's own parts through the SceneHost it is. The
 // backend owns the window or the surface and calls frame() and render().
 
+#include "platform/core/FrameSystems.h"
 #include "platform/core/SceneHost.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
@@ -79,15 +80,14 @@ public:
     void setServicePoll(std::function<void()> poll) { servicePoll_ = std::move(poll); }
 
     // One frame of `unscaledDt` seconds, everything but drawing: the input for it must already
-    // be in input(). Order: UI events, first-frame hooks, updates, routines, animations,
-    // end-of-frame destroys and a pending scene load.
+    // be in input(). Order: the services' callbacks, the frame systems (UI events, first-frame
+    // hooks, updates, routines, animations, then any added), end-of-frame destroys and a
+    // pending scene load.
     void frame(float unscaledDt);
+    // The frame systems, to add one to; see FrameSystems for what a system may do.
+    FrameSystems& systems() { return systems_; }
 
 private:
-    void runStarts();
-    void runUpdates();
-    void runRoutines();
-    void runAnimations();
     void discardServiceCallbacks();
 
     EngineConfig config_;
@@ -106,6 +106,7 @@ private:
     std::shared_ptr<SocialNetwork> social_;
     std::function<void()> servicePoll_;
     FrameCapture capture_;
+    FrameSystems systems_;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
+#include "platform/core/FrameSystems.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneHost.h"
@@ -373,6 +374,14 @@ void EventSystem::moveScratchCursor(bool spaceTaken) {
         spaceScratching_ = false;
         in.setButton(0, false);
     }
+}
+
+void addUiSystems(FrameSystems& systems) {
+    systems.add("UI events", [](Scene& scene, const Time&) {
+        if (auto* events = scene.findComponent<EventSystem>()) {
+            events->process();
+        }
+    });
 }
 
 } // namespace engine

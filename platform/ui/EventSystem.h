@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class FrameSystems;
 class InputField;
 class SceneObject;
 
@@ -82,5 +83,9 @@ private:
     bool cursorShown_ = false;
     bool spaceScratching_ = false;
 };
+
+// The "UI events" frame system: the scene's first event system turns the frame's input into
+// clicks, drags, focus and typing.
+void addUiSystems(FrameSystems& systems);
 
 } // namespace engine

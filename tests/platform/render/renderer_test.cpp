@@ -2,6 +2,7 @@
 
 #include "support/BlankScene.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessView.h"
 #include "support/PngImage.h"
 #include "support/TempDir.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 using enginetest::EngineFixture;
 using enginetest::fromTopLeft;
+using enginetest::HeadlessView;
 using enginetest::PngImage;
 using enginetest::Rgba;
 
@@ -32,34 +34,6 @@ const Rgba BACKGROUND{28, 33, 64, 255};
 const Rgba BUTTON_GREEN{33, 166, 77, 255};
 const Rgba MARKER_PLAIN{250, 220, 200, 255};
 const Rgba MARKER_GREEN{25, 198, 40, 255};
-
-// Draws the engine's current scene headless and reads the picture back through a PNG.
-class HeadlessView {
-public:
-    HeadlessView() : backend_(engine::makeHeadlessBackend(540, 960, enginetest::FRAME)) {}
-
-    PngImage draw(EngineFixture& fx) {
-        backend_->renderer().render(fx.scene(), fx.engine().resources());
-        const auto file = dir_ / ("frame" + std::to_string(++shots_) + ".png");
-        if (!backend_->renderer().screenshot(file.string())) {
-            ADD_FAILURE() << "no screenshot";
-            return PngImage{};
-        }
-        auto image = PngImage::load(file);
-        if (!image) {
-            ADD_FAILURE() << "unreadable screenshot";
-            return PngImage{};
-        }
-        return *image;
-    }
-    engine::Renderer& renderer() { return backend_->renderer(); }
-    const enginetest::TempDir& dir() const { return dir_; }
-
-private:
-    std::unique_ptr<engine::Backend> backend_;
-    enginetest::TempDir dir_;
-    int shots_ = 0;
-};
 
 ::testing::AssertionResult looksLike(const PngImage& image, int x, int y, Rgba expected) {
     const Rgba got = image.at(x, y);
