@@ -96,12 +96,25 @@ struct Renderer::Entry {
     SDL_Texture* tinted = nullptr;
     std::uint32_t tintedWith = 0;
     std::uint64_t tintedVersion = 0;
+    // Copies at the sizes the picture is drawn at (a panel, a button stretched to its box),
+    // kept while drawn every frame: SDL's scaled blended copy is its slowest, an unscaled fast.
+    struct Scaled {
+        int width = 0;
+        int height = 0;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        std::uint64_t drawnInFrame = 0;
+    };
+    std::vector<Scaled> scaled;
     ~Entry() {
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
         }
         if (tinted != nullptr) {
             SDL_DestroyTexture(tinted);
+        }
+        for (const Scaled& s : scaled) {
+            SDL_DestroyTexture(s.texture);
         }
     }
 };
@@ -111,7 +124,7 @@ Renderer::Renderer(SDL_Renderer* renderer, int width, int height)
       fills_(std::make_unique<FillTextures>(renderer)) {
     SDL_RendererInfo info{};
     // A GPU modulates for free; SDL's software renderer has no fast modulated copy.
-    bakeTints_ =
+    softwareRenderer_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -227,6 +240,17 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
                                                                        : SDL_BLENDMODE_BLEND);
     if (!turned) {
         const SDL_Rect dst = pixelRect(screen);
+        if (t == entry.texture && (dst.w != texture->width() || dst.h != texture->height())) {
+            if (SDL_Texture* atSize = scaledTexture(entry, dst.w, dst.h)) {
+                SDL_SetTextureColorMod(atSize, byteOf(key, 24), byteOf(key, 16), byteOf(key, 8));
+                SDL_SetTextureAlphaMod(atSize, alpha);
+                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(t, &mode);
+                SDL_SetTextureBlendMode(atSize, mode);
+                SDL_RenderCopy(renderer_, atSize, nullptr, &dst);
+                return;
+            }
+        }
         SDL_RenderCopy(renderer_, t, nullptr, &dst);
         return;
     }
@@ -237,7 +261,7 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
 }
 
 SDL_Texture* Renderer::tintedTexture(Entry& entry, const Texture& texture, std::uint32_t tint) {
-    if (tint == WHITE || !bakeTints_) {
+    if (tint == WHITE || !softwareRenderer_) {
         return nullptr;
     }
     if (entry.tinted != nullptr && entry.tintedWith == tint &&
@@ -269,6 +293,57 @@ SDL_Texture* Renderer::tintedTexture(Entry& entry, const Texture& texture, std::
     entry.tintedWith = tint;
     entry.tintedVersion = entry.version;
     return entry.tinted;
+}
+
+SDL_Texture* Renderer::scaledTexture(Entry& entry, int width, int height) {
+    if (!softwareRenderer_ || width <= 0 || height <= 0 || width * height < SMALL_FILL) {
+        return nullptr;
+    }
+    auto it = std::find_if(entry.scaled.begin(), entry.scaled.end(), [&](const Entry::Scaled& s) {
+        return s.width == width && s.height == height;
+    });
+    if (it == entry.scaled.end()) {
+        // Made at once: an unblended scaled copy and an unscaled blended one cost less than one
+        // scaled blended copy, so even a panel growing frame by frame gains.
+        SDL_Texture* made =
+            SDL_CreateTexture(renderer_, TARGET_FORMAT, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (made == nullptr) {
+            return nullptr;
+        }
+        entry.scaled.push_back({width, height, made, 0, frame_});
+        it = std::prev(entry.scaled.end());
+    }
+    it->drawnInFrame = frame_;
+    if (it->version != entry.version) {
+        // SDL's own scaled copy, into the picture rather than the screen: the same pixels.
+        SDL_Texture* const screen = SDL_GetRenderTarget(renderer_);
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(entry.texture, 255);
+        const bool made = SDL_SetRenderTarget(renderer_, it->texture) == 0 &&
+                          SDL_RenderCopy(renderer_, entry.texture, nullptr, nullptr) == 0;
+        SDL_SetRenderTarget(renderer_, screen);
+        if (!made) {
+            return nullptr;
+        }
+        it->version = entry.version;
+    }
+    return it->texture;
+}
+
+void Renderer::dropUnusedSizes() {
+    for (auto& [key, entry] : cache_) {
+        if (!entry) {
+            continue;
+        }
+        std::erase_if(entry->scaled, [this](const Entry::Scaled& s) {
+            if (s.drawnInFrame == frame_) {
+                return false;
+            }
+            SDL_DestroyTexture(s.texture);
+            return true;
+        });
+    }
 }
 
 SDL_Rect Renderer::pixelRect(Rect screen) const {
@@ -319,6 +394,7 @@ void Renderer::setClip(const std::optional<Rect>& clip) {
 }
 
 void Renderer::render(const Scene& scene, Resources& resources) {
+    ++frame_;
     // Copies of pictures a scene change let go are freed before the new scene's are made.
     dropExpired();
     const Camera* camera = Camera::main(scene);
@@ -333,6 +409,7 @@ void Renderer::render(const Scene& scene, Resources& resources) {
         overlay_(*this);
     }
     fills_->endFrame();
+    dropUnusedSizes();
     dropExpired();
 }
 

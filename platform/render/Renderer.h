@@ -59,6 +59,10 @@ private:
     SDL_Texture* gpuTexture(const std::shared_ptr<Texture>& texture);
     // The entry's picture with `tint` (RGBA bytes) worked in, or null: copy it modulated.
     SDL_Texture* tintedTexture(Entry& entry, const Texture& texture, std::uint32_t tint);
+    // The entry's picture at `width` x `height`, kept while it is drawn at that size every
+    // frame; null: copy it scaled.
+    SDL_Texture* scaledTexture(Entry& entry, int width, int height);
+    void dropUnusedSizes();
     void upload(Entry& slot, const Texture& texture);
     void dropExpired();
     // The screen rectangle (origin bottom-left) as SDL's whole-pixel one (origin top-left).
@@ -75,7 +79,10 @@ private:
     std::vector<UiDrawable*> drawables_; // one object's, kept between objects
     Overlay overlay_;
     std::unique_ptr<FillTextures> fills_;
-    bool bakeTints_ = false; // tints worked into the pixels rather than modulated in the copy
+    // SDL's software renderer: tints worked into the pixels and steady sizes copied at size
+    // rather than modulated or scaled in every copy.
+    bool softwareRenderer_ = false;
+    std::uint64_t frame_ = 0;
 };
 
 } // namespace engine

@@ -163,6 +163,33 @@ TEST_F(SpriteRenderTest, ATintedPictureFollowsItsTintAndItsPixels) {
     EXPECT_TRUE(looksLike(image, 306, 443, {0, 128, 0, 255})) << "the grey pixel, tinted";
 }
 
+// A picture drawn stretched is drawn from a copy at its size: a pixel write must reach it, and
+// a new size must not show the old one.
+TEST_F(SpriteRenderTest, AStretchedPictureFollowsItsPixelsAndItsSize) {
+    auto& s = sprite("Stretched", {0, 0}, 0);
+    s.sprite->texture->setPixel(127, 127, {0, 0, 1, 1}); // no longer one plain colour
+    s.sprite->texture->apply();
+    s.gameObject().transform().localScale = {2, 2, 1};
+    // 256 px centred: left edge at 142, bottom row at 607 from the top.
+    EXPECT_TRUE(looksLike(view.draw(blank.fx), 150, 600, {255, 255, 255, 255}));
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            s.sprite->texture->setPixel(x, y, {1, 0, 0, 1});
+        }
+    }
+    s.sprite->texture->apply();
+    PngImage image = view.draw(blank.fx);
+    EXPECT_TRUE(looksLike(image, 150, 600, {255, 0, 0, 255}));
+    EXPECT_TRUE(looksLike(image, 160, 590, {255, 0, 0, 255})) << "ten pixels drawn twenty wide";
+    EXPECT_TRUE(looksLike(image, 165, 585, {255, 255, 255, 255}));
+    EXPECT_TRUE(looksLike(image, 396, 353, {0, 0, 255, 255})) << "the blue corner, stretched";
+    s.gameObject().transform().localScale = {3, 3, 1};
+    image = view.draw(blank.fx);
+    // 384 px centred: left edge at 78, bottom row at 671.
+    EXPECT_TRUE(looksLike(image, 100, 650, {255, 0, 0, 255}));
+    EXPECT_TRUE(looksLike(image, 120, 630, {255, 255, 255, 255}));
+}
+
 // Plain half-transparent pictures and fills blend over what is under them, whatever their
 // colour and size from one frame to the next.
 TEST_F(SpriteRenderTest, HalfTransparentPlainPicturesBlendOverWhatIsUnder) {
