@@ -94,6 +94,25 @@ SceneObject& SceneLoader::instantiate(Scene& scene, std::string_view templatePat
     return build(scene, json{{"template", std::string(templatePath)}}, parent, outer, 0);
 }
 
+std::shared_ptr<const json> SceneLoader::templateFile(const std::string& path) {
+    std::error_code failed;
+    const auto file = resources_.resolve(path, ".json");
+    const auto written =
+        file ? std::filesystem::last_write_time(*file, failed) : std::filesystem::file_time_type{};
+    const auto size = file && !failed ? std::filesystem::file_size(*file, failed) : 0;
+    if (!file || failed) {
+        templates_.erase(path);
+        return std::make_shared<const json>(resources_.json(path)); // throws the reason
+    }
+    const auto it = templates_.find(path);
+    if (it != templates_.end() && it->second.written == written && it->second.size == size) {
+        return it->second.json;
+    }
+    auto parsed = std::make_shared<const json>(resources_.json(path));
+    templates_.insert_or_assign(path, ParsedFile{written, size, parsed});
+    return parsed;
+}
+
 SceneObject& SceneLoader::build(Scene& scene, const json& j, SceneObject* parent, LoadContext& ctx,
                                 int depth) {
     if (depth > MAX_DEPTH) {
@@ -104,9 +123,9 @@ SceneObject& SceneLoader::build(Scene& scene, const json& j, SceneObject* parent
     }
     if (j.contains("template")) {
         const std::string templatePath = j["template"].get<std::string>();
-        json file;
+        std::shared_ptr<const json> found;
         try {
-            file = resources_.json(templatePath);
+            found = templateFile(templatePath);
         } catch (const LoadError& e) {
             // Say which instance asked for it, not only which file is missing.
             const auto name = j.find("name");
@@ -114,6 +133,7 @@ SceneObject& SceneLoader::build(Scene& scene, const json& j, SceneObject* parent
                             name != j.end() && name->is_string() ? name->get<std::string>() : "",
                             "template '" + templatePath + "': " + e.what());
         }
+        const json& file = *found;
         const json& objects = objectsOf(file, templatePath);
         if (objects.size() != 1) {
             throw LoadError(templatePath, "", "a template holds exactly one root object");

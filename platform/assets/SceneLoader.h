@@ -13,8 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
@@ -40,9 +44,18 @@ private:
     SceneObject& build(Scene& scene, const nlohmann::json& j, SceneObject* parent, LoadContext& ctx,
                        int depth);
     void resolve(Scene& scene, SceneObject* root, LoadContext& ctx);
+    // A template file, parsed once while the file stays as it was: a list of a hundred rows
+    // instantiates the same file a hundred times in one frame.
+    std::shared_ptr<const nlohmann::json> templateFile(const std::string& path);
 
+    struct ParsedFile {
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+        std::shared_ptr<const nlohmann::json> json;
+    };
     Resources& resources_;
     ComponentRegistry& registry_;
+    std::unordered_map<std::string, ParsedFile> templates_;
 };
 
 } // namespace engine

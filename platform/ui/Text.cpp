@@ -107,6 +107,32 @@ std::string fitted(TTF_Font* ttf, const std::string& s, TextOverflow overflow, i
                           });
 }
 
+// Whether the glyph picture lies wholly above or below `clip`, wherever its alignment and size
+// put it, judged before it is made: a list's rows scrolled out of view are not rasterised. A
+// one-line picture is one line high (twice that allowed for); wrapped lines grow away from the
+// edge they are aligned to, without bound.
+bool surelyOffClip(const Rect& box, int row, bool wrapped, float lineHeight, const Rect& clip) {
+    const float reach = 2.0f * lineHeight;
+    const float top = box.y + box.height;
+    const float centre = box.y + box.height * 0.5f;
+    float low = 0.0f;
+    float high = 0.0f;
+    if (row == 0) {
+        high = top;
+        low = wrapped ? clip.y : top - reach;
+    } else if (row == 1) {
+        if (wrapped) {
+            return false;
+        }
+        low = centre - reach * 0.5f;
+        high = centre + reach * 0.5f;
+    } else {
+        low = box.y;
+        high = wrapped ? clip.y + clip.height : box.y + reach;
+    }
+    return high < clip.y || low > clip.y + clip.height;
+}
+
 } // namespace
 
 std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth) {
@@ -159,15 +185,22 @@ void Text::draw(Painter& painter, const ScreenQuad& quad) {
         return;
     }
     const float scale = quad.size.x / std::max(0.01f, r->size().x);
+    const Rect box = quad.box();
+    const int row = static_cast<int>(alignment) / 3;
+    if (const auto& clip = painter.clip(); clip && !text.empty() && fontSize > 0) {
+        TTF_Font* ttf = painter.resources().font(font, fontSize);
+        if (ttf != nullptr &&
+            surelyOffClip(box, row, wrap, static_cast<float>(TTF_FontHeight(ttf)) * scale, *clip)) {
+            return;
+        }
+    }
     const auto picture = glyphs(painter.resources(), lineWidth(static_cast<int>(r->size().x)));
     if (!picture) {
         return;
     }
-    const Rect box = quad.box();
     const float gw = static_cast<float>(picture->width()) * scale;
     const float gh = static_cast<float>(picture->height()) * scale;
     const int column = static_cast<int>(alignment) % 3;
-    const int row = static_cast<int>(alignment) / 3;
     const float x = column == 0   ? box.x
                     : column == 1 ? quad.center.x - gw * 0.5f
                                   : box.x + box.width - gw;

@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -182,6 +183,20 @@ TEST_F(SceneLoaderTest, ATemplateThatContainsItselfIsRefused) {
     } catch (const engine::LoadError& e) {
         EXPECT_THAT(e.what(), HasSubstr("nest too deep"));
     }
+}
+
+// Templates are parsed once for many instances, but a file changed or removed on disk is read
+// again, not served from memory.
+TEST_F(SceneLoaderTest, ATemplateChangedOrRemovedOnDiskIsReadAgain) {
+    assets.writeScene("Host", R"({"objects": [{"name": "Host"}]})");
+    fx.load("Host");
+    assets.write("Prefabs/Row.json", R"({"objects": [{"name": "Row"}]})");
+    EXPECT_EQ(fx.scene().instantiate("Prefabs/Row").name(), "Row");
+    EXPECT_EQ(fx.scene().instantiate("Prefabs/Row").name(), "Row");
+    assets.write("Prefabs/Row.json", R"({"objects": [{"name": "RowAgain"}]})");
+    EXPECT_EQ(fx.scene().instantiate("Prefabs/Row").name(), "RowAgain");
+    std::filesystem::remove(assets.path() / "Prefabs/Row.json");
+    EXPECT_THROW((void)fx.scene().instantiate("Prefabs/Row"), engine::LoadError);
 }
 
 } // namespace

@@ -1,10 +1,18 @@
 #include "platform/ui/Text.h"
 
 #include "support/EngineFixture.h"
+#include "support/TestAssets.h"
 
 #include "platform/assets/Resources.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Renderer.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -149,6 +157,53 @@ TEST_F(TextTest, OneLineOverflowRulesKeepTheDrawnTextInsideTheWidth) {
             EXPECT_EQ(c.text.substr(c.text.size() - shown.size()), shown) << c.what;
             EXPECT_GT(shown.size(), 3u) << c.what;
         }
+    }
+}
+
+// Labels in a masked list: one whose picture cannot reach the mask is not rasterised at all; one
+// whose picture may reach it (a line taller than its box, wrapped lines growing towards the
+// mask) is.
+TEST(TextClipTest, OnlyLabelsThatCannotReachTheMaskAreLeftUnrasterised) {
+    struct Case {
+        const char* name;
+        float y;      // the label box's centre, from the mask's centre (mask 100 high)
+        float height; // of the label box
+        const char* alignment;
+        bool wrap;
+        bool rasterised;
+    };
+    const Case cases[] = {
+        {"Inside", 0, 30, "MiddleLeft", false, true},
+        {"FarBelowOneLine", -400, 30, "MiddleLeft", false, false},
+        {"FarBelowWrappedDown", -400, 30, "UpperLeft", true, false},
+        {"FarBelowWrappedUp", -400, 30, "LowerLeft", true, true},
+        {"FarAboveWrappedUp", 400, 30, "LowerLeft", true, false},
+        {"FarAboveWrappedDown", 400, 30, "UpperLeft", true, true},
+        {"ThinBoxJustBelow", -54, 4, "MiddleLeft", false, true},
+    };
+    std::string labels;
+    for (const Case& c : cases) {
+        labels += std::string(labels.empty() ? "" : ",") + R"({"name": ")" + c.name +
+                  R"(", "rect": {"anchoredPosition": [0, )" + std::to_string(c.y) +
+                  R"(], "sizeDelta": [200, )" + std::to_string(c.height) +
+                  R"(]}, "components": [{"type": "Text", "text": "Row", "fontSize": 24,
+                     "alignment": ")" +
+                  c.alignment + R"(", "wrap": )" + (c.wrap ? "true" : "false") + "}]}";
+    }
+    enginetest::TestAssets assets;
+    assets.writeScene("Masked", R"({"objects": [{"name": "Canvas", "components": [{"type":
+        "Canvas"}], "children": [{"name": "Mask", "rect": {"sizeDelta": [300, 100]},
+        "components": [{"type": "RectMask2D"}], "children": [)" +
+                                    labels + "]}]}]}");
+    enginetest::EngineFixture fx{assets.path()};
+    fx.load("Masked");
+    const auto backend = engine::makeHeadlessBackend(540, 960, enginetest::FRAME);
+    backend->renderer().render(fx.scene(), fx.engine().resources());
+    for (const Case& c : cases) {
+        auto* label = fx.scene().findPath(std::string("Canvas/Mask/") + c.name);
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->getComponent<engine::Text>()->shownText() == "Row", c.rasterised)
+            << c.name;
     }
 }
 
