@@ -59,10 +59,14 @@ GameRun::~GameRun() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
-void GameRun::play(const std::string& script) {
+void GameRun::play(const std::string& script, const std::function<void()>& step) {
     engine::InputScriptDriver driver(engine::parseInputScript(script), FRAME);
     while (driver.beforeFrame(*engine_, &backend_->renderer())) {
-        frame();
+        if (step) {
+            step();
+        } else {
+            frame();
+        }
     }
     if (!driver.problems().empty()) {
         throw std::runtime_error("bench script: " + driver.problems().front());

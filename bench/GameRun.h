@@ -8,6 +8,7 @@
 #include "platform/services/BannerView.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,8 @@ public:
     GameRun& operator=(const GameRun&) = delete;
 
     // Plays input-script lines to their end, one frame a step; throws when a target is missing.
-    void play(const std::string& script);
+    // `step`, when given, runs each frame instead of frame() (and calls it itself).
+    void play(const std::string& script, const std::function<void()>& step = {});
     // One whole frame: the engine's step, drawing, present.
     void frame();
     engine::Engine& engine() { return *engine_; }

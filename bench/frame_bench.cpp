@@ -6,12 +6,18 @@
 #include "GameRun.h"
 #include "SideBySide.h"
 
+#include "platform/core/Scene.h"
+#include "platform/device/Device.h"
 #include "platform/engine/InputScript.h"
 #include "platform/input/Input.h"
+#include "player/Database.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,5 +63,73 @@ void BM_TicketScratchFrameVsFloor(benchmark::State& state) {
     timing.report(state);
 }
 BENCHMARK(BM_TicketScratchFrameVsFloor)->UseManualTime()->MinTime(2.0);
+
+// The first Million ticket of a run with this seed wins nothing: its settlement goes home.
+constexpr std::uint64_t LOSING_MILLION_SEED = 1;
+constexpr int HISTORY_ROWS = 100;
+
+// A returning player's round, every frame timed: the history opened on a full list and closed,
+// a Million ticket bought, scratched to its settlement, and home again. The frame in which a
+// scene changes is counted apart from the frames that follow a scene's first frame.
+void BM_ScriptedRunWorstFrame(benchmark::State& state) {
+    std::vector<double> worstAfterFirst;
+    std::vector<double> worstChange;
+    std::vector<double> over;
+    std::vector<double> floorMedian;
+    for (auto _ : state) {
+        bench::GameRun game(LOSING_MILLION_SEED);
+        game.play(bench::NEW_PLAYER);
+        Database store(game.engine().device().persistentDataPath(), false);
+        for (int i = 1; i < HISTORY_ROWS; ++i) {
+            store.insertRecord(Database::TABLE_LOG, Database::historyRow("2026/12/22", "09:00:00",
+                                                                         i, 0, "Earlier points"));
+        }
+        bench::BareFloor floor(540, 960, floorPicture());
+        bench::SideBySide timing;
+        std::vector<double> floorFrames;
+        double worst = 0;
+        double worstScene = 0;
+        int slow = 0;
+        const engine::Scene* last = &game.engine().scene();
+        std::string lastName = last->name();
+        const auto step = [&] {
+            timing.time(floorFrames, [&] { floor.frame(false); });
+            const auto t0 = std::chrono::steady_clock::now();
+            game.frame();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            const engine::Scene* now = &game.engine().scene();
+            if (now != last || now->name() != lastName) {
+                worstScene = std::max(worstScene, ms);
+                last = now;
+                lastName = now->name();
+                return;
+            }
+            worst = std::max(worst, ms);
+            slow += ms > 1000.0 / 60.0 ? 1 : 0;
+        };
+        game.play("tap ButtonHistory\n"
+                  "wait 1\n"
+                  "tap ButtonCloseLog\n"
+                  "wait 1\n"
+                  "tap ButtonMillion\n"
+                  "wait 2.5\n"
+                  "tap ButtonPlay\n"
+                  "wait 0.6\n"
+                  "scratch Amount*\n"
+                  "wait 6\n",
+                  step);
+        worstAfterFirst.push_back(worst);
+        worstChange.push_back(worstScene);
+        over.push_back(slow);
+        floorMedian.push_back(bench::SideBySide::median(floorFrames));
+    }
+    state.counters["worst_ms"] = bench::SideBySide::median(worstAfterFirst);
+    state.counters["worst_scene_change_ms"] = bench::SideBySide::median(worstChange);
+    state.counters["frames_over_16_7ms"] = bench::SideBySide::median(over);
+    state.counters["floor_ms"] = bench::SideBySide::median(floorMedian) * 1e3;
+}
+BENCHMARK(BM_ScriptedRunWorstFrame)->Iterations(5);
 
 } // namespace
