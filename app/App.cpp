@@ -8,8 +8,10 @@
 #include "platform/audio/SoundSetting.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogFile.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/device/Clock.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
 #include "platform/device/KillPoint.h"
@@ -22,8 +24,6 @@
 #include "platform/services/LocalAdvertising.h"
 #include "platform/services/LocalSocialNetwork.h"
 #include "platform/ui/EventSystem.h"
-
-#include <SDL.h>
 
 #include <chrono>
 #include <filesystem>
@@ -39,12 +39,6 @@ namespace {
 constexpr int SCREEN_WIDTH = 540;
 constexpr int SCREEN_HEIGHT = 960;
 constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
-
-std::string defaultDataDir() {
-    std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetPrefPath("Fizzgrove", "ScratchGame"),
-                                                    SDL_free);
-    return path ? std::string(path.get()) : std::string("./data");
-}
 
 // The folder given on the command line, else the first of the usual places that holds assets.
 std::optional<std::filesystem::path> assetsFolder(const AppOptions& options) {
@@ -125,172 +119,211 @@ long long micros(Clock::duration d) {
     return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
 }
 
-} // namespace
-
-int runApp(const AppOptions& options) {
-    engine::Log::setTerminalLevel(options.verbose ? engine::LogLevel::Info
-                                                  : engine::LogLevel::Warning);
-    std::ofstream logFile;
-    int logSink = 0;
-    if (!options.logFile.empty()) {
-        logFile.open(options.logFile, std::ios::trunc);
-        if (!logFile) {
-            std::cerr << "Cannot write the log file '" << options.logFile << "'\n";
-            return 1;
-        }
-        logSink = engine::Log::addSink([&logFile](const engine::LogLine& line) {
-            logFile << line.text << '\n';
-            logFile.flush();
-        });
-    }
-    if (options.seed) {
-        engine::Random::seed(*options.seed);
-    }
-
+// What the command line asks for, read and checked before anything opens.
+struct RunPlan {
     std::vector<engine::InputCommand> commands;
+    std::filesystem::path assets;
+    std::filesystem::path dataDir;
+    std::optional<engine::LocalDateTime> clock;
+};
+
+// The plan, or nothing when an option cannot be used (the terminal says which).
+std::optional<RunPlan> readPlan(const AppOptions& options) {
+    RunPlan plan;
     if (!options.inputFile.empty()) {
         const auto text = engine::Device::readAllText(options.inputFile);
         if (!text) {
             std::cerr << "Cannot read the input script '" << options.inputFile << "'\n";
-            return 1;
+            return std::nullopt;
         }
         try {
-            commands = engine::parseInputScript(*text);
+            plan.commands = engine::parseInputScript(*text);
         } catch (const engine::InputScriptError& e) {
             std::cerr << e.what() << '\n';
-            return 1;
+            return std::nullopt;
         }
     }
-
+    if (!options.clock.empty()) {
+        plan.clock = engine::parseLocalDateTime(options.clock);
+        if (!plan.clock) {
+            std::cerr << "--clock wants \"yyyy/MM/dd HH:mm:ss\", not '" << options.clock << "'\n";
+            return std::nullopt;
+        }
+    }
     const auto assets = assetsFolder(options);
     if (!assets) {
-        return 1;
+        return std::nullopt;
     }
-    engine::Log::info("Assets from " + assets->string());
+    plan.assets = *assets;
+    plan.dataDir = options.dataDir.empty() ? engine::userDataFolder("Fizzgrove", "ScratchGame")
+                                           : std::filesystem::path(options.dataDir);
+    return plan;
+}
 
-    int exitCode = 0;
-    try {
+// The backend, the engine, the platform services and the banner of one run, wired together.
+// Members are made in this order and go in the reverse: the engine before its backend.
+class GameWiring {
+public:
+    GameWiring(const AppOptions& options, const RunPlan& plan) {
         engine::EngineConfig config;
-        config.assetsDir = *assets;
-        config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+        config.assetsDir = plan.assets;
+        config.dataDir = plan.dataDir;
         engine::ensureWritableFolder(config.dataDir);
         config.screenWidth = SCREEN_WIDTH;
         config.screenHeight = SCREEN_HEIGHT;
         config.audio = !options.headless;
-
-        auto backend =
-            options.headless
-                ? engine::makeHeadlessBackend(SCREEN_WIDTH, SCREEN_HEIGHT, HEADLESS_FRAME)
-                : engine::makeWindowBackend({"Scratch & Win", SCREEN_WIDTH, SCREEN_HEIGHT,
-                                             (*assets / "Icons/icon256.png").string()});
-        engine::Engine engine(config);
-        if (!options.clock.empty()) {
-            const auto start = engine::parseLocalDateTime(options.clock);
-            if (!start) {
-                std::cerr << "--clock wants \"yyyy/MM/dd HH:mm:ss\", not '" << options.clock
-                          << "'\n";
-                return 1;
-            }
-            engine.device().setClock(engine::Clock(*start));
+        backend = options.headless
+                      ? engine::makeHeadlessBackend(SCREEN_WIDTH, SCREEN_HEIGHT, HEADLESS_FRAME)
+                      : engine::makeWindowBackend({"Scratch & Win", SCREEN_WIDTH, SCREEN_HEIGHT,
+                                                   (plan.assets / "Icons/icon256.png").string()});
+        engine = std::make_unique<engine::Engine>(config);
+        if (plan.clock) {
+            engine->device().setClock(engine::Clock(*plan.clock));
         }
-        registerGameScripts(engine.registry());
+        registerGameScripts(engine->registry());
 
-        auto social =
-            std::make_shared<engine::LocalSocialNetwork>(engine.device().persistentDataPath());
-        auto dialogs = std::make_shared<engine::CanvasSocialDialogs>(engine);
+        const auto& folder = engine->device().persistentDataPath();
+        social = std::make_shared<engine::LocalSocialNetwork>(folder);
+        dialogs = std::make_shared<engine::CanvasSocialDialogs>(*engine);
         social->setDialogHost(dialogs);
         engine::LocalAdvertisingOptions adOptions;
         adOptions.bannerAvailable = !options.noBanner;
-        auto ads = std::make_shared<engine::LocalAdvertising>(engine.device().persistentDataPath(),
-                                                              adOptions);
-        engine.setSocialNetwork(social);
-        engine.setAdvertising(ads);
-        const std::unique_ptr<engine::BannerView> banner = makeGameBanner(engine, *ads, dialogs);
-        engine.setServicePoll([social, ads, &banner] {
+        ads = std::make_shared<engine::LocalAdvertising>(folder, adOptions);
+        engine->setSocialNetwork(social);
+        engine->setAdvertising(ads);
+        banner = makeGameBanner(*engine, *ads, dialogs);
+        engine->setServicePoll([this] {
             social->poll();
             ads->poll();
             banner->sync();
         });
         engine::Renderer& renderer = backend->renderer();
         // The keyboard's focus ring and scratch cursor go over everything the scene draws.
-        renderer.setOverlay([&engine](engine::Renderer& r) { drawKeyboardMarks(r, engine); });
+        renderer.setOverlay([this](engine::Renderer& r) { drawKeyboardMarks(r, *engine); });
         // A scene change keeps the old scene's look for the new scene to fade out over itself.
-        if (!(options.headless && engine::killpoint::drawingSkipped())) {
-            engine.setFrameCapture([&renderer, &engine](const engine::Scene& old) {
-                return renderer.capture(old, engine.resources());
+        if (!drawingSkipped(options)) {
+            engine->setFrameCapture([this](const engine::Scene& old) {
+                return backend->renderer().capture(old, engine->resources());
             });
         }
+    }
+    GameWiring(const GameWiring&) = delete;
+    GameWiring& operator=(const GameWiring&) = delete;
 
-        engine.scenes().readBuildList();
-        const std::string first =
-            !options.scene.empty() ? options.scene : engine.scenes().buildList().at(0);
-        engine.scenes().loadSceneNow(first);
+    // A kill test's headless run that stops drawing to reach its kill point sooner.
+    static bool drawingSkipped(const AppOptions& options) {
+        return options.headless && engine::killpoint::drawingSkipped();
+    }
 
-        std::unique_ptr<engine::InputScriptDriver> driver;
-        if (!options.inputFile.empty()) {
-            driver =
-                std::make_unique<engine::InputScriptDriver>(std::move(commands), HEADLESS_FRAME);
-        }
-        std::ofstream stats;
-        if (!options.statsFile.empty()) {
-            stats.open(options.statsFile, std::ios::trunc);
-            if (!stats) {
-                throw std::runtime_error("Cannot write the stats file '" + options.statsFile + "'");
-            }
-        }
+    std::unique_ptr<engine::Backend> backend;
+    std::unique_ptr<engine::Engine> engine;
+    std::shared_ptr<engine::LocalSocialNetwork> social;
+    std::shared_ptr<engine::CanvasSocialDialogs> dialogs;
+    std::shared_ptr<engine::LocalAdvertising> ads;
+    std::unique_ptr<engine::BannerView> banner;
+};
 
-        catchStopSignals();
-        for (long frame = 1; options.maxFrames == 0 || frame <= options.maxFrames; ++frame) {
-            engine::killpoint::atFrame(frame);
-            if (stopRequested()) {
-                break;
-            }
-            if (!backend->pumpEvents(engine.input())) {
-                break;
-            }
-            if (driver && !driver->beforeFrame(engine, &renderer)) {
-                break;
-            }
-            if (desktopShortcuts(engine, *backend) == Shortcut::Quit) {
-                break;
-            }
-            const auto t0 = Clock::now();
-            engine.frame(driver ? HEADLESS_FRAME : backend->frameSeconds());
-            // A banner shown or moved during the frame is drawn in it.
-            banner->sync();
-            const auto t1 = Clock::now();
-            if (!(options.headless && engine::killpoint::drawingSkipped())) {
-                renderer.render(engine.scene(), engine.resources());
-                backend->present();
-                // One picture a frame made ready ahead, so a panel's first frame does not
-                // decode it.
-                renderer.prepare(engine.scene(), 1);
-            }
-            const auto t2 = Clock::now();
-            if (stats.is_open()) {
-                stats << frame << ' ' << micros(t1 - t0) << ' ' << micros(t2 - t1) << ' '
-                      << micros(t2 - t0) << '\n';
-            }
-            if (engine.device().quitRequested()) {
-                break;
-            }
+// Loads the first scene and runs frames until the player quits, the input script or the
+// frame limit ends, or a stop signal comes. Returns the exit code.
+int runFrames(const AppOptions& options, RunPlan& plan, GameWiring& game) {
+    engine::Engine& engine = *game.engine;
+    engine::Backend& backend = *game.backend;
+    engine::Renderer& renderer = backend.renderer();
+    engine.scenes().readBuildList();
+    const std::string first =
+        !options.scene.empty() ? options.scene : engine.scenes().buildList().at(0);
+    engine.scenes().loadSceneNow(first);
+
+    std::unique_ptr<engine::InputScriptDriver> driver;
+    if (!options.inputFile.empty()) {
+        driver =
+            std::make_unique<engine::InputScriptDriver>(std::move(plan.commands), HEADLESS_FRAME);
+    }
+    std::ofstream stats;
+    if (!options.statsFile.empty()) {
+        stats.open(options.statsFile, std::ios::trunc);
+        if (!stats) {
+            throw std::runtime_error("Cannot write the stats file '" + options.statsFile + "'");
         }
-        if (driver && !driver->problems().empty()) {
-            exitCode = 3;
+    }
+
+    catchStopSignals();
+    for (long frame = 1; options.maxFrames == 0 || frame <= options.maxFrames; ++frame) {
+        engine::killpoint::atFrame(frame);
+        if (stopRequested()) {
+            break;
         }
-        // Timings that never reached their file (a full device) are an error, not silence.
-        if (stats.is_open() && !stats.flush()) {
-            engine::Log::error("The stats file '" + options.statsFile + "' could not be written");
-            std::cerr << "The stats file '" << options.statsFile << "' could not be written\n";
-            exitCode = 1;
+        if (!backend.pumpEvents(engine.input())) {
+            break;
         }
+        if (driver && !driver->beforeFrame(engine, &renderer)) {
+            break;
+        }
+        if (desktopShortcuts(engine, backend) == Shortcut::Quit) {
+            break;
+        }
+        const auto t0 = Clock::now();
+        engine.frame(driver ? HEADLESS_FRAME : backend.frameSeconds());
+        // A banner shown or moved during the frame is drawn in it.
+        game.banner->sync();
+        const auto t1 = Clock::now();
+        if (!GameWiring::drawingSkipped(options)) {
+            renderer.render(engine.scene(), engine.resources());
+            backend.present();
+            // One picture a frame made ready ahead, so a panel's first frame does not
+            // decode it.
+            renderer.prepare(engine.scene(), 1);
+        }
+        const auto t2 = Clock::now();
+        if (stats.is_open()) {
+            stats << frame << ' ' << micros(t1 - t0) << ' ' << micros(t2 - t1) << ' '
+                  << micros(t2 - t0) << '\n';
+        }
+        if (engine.device().quitRequested()) {
+            break;
+        }
+    }
+    int exitCode = 0;
+    if (driver && !driver->problems().empty()) {
+        exitCode = 3;
+    }
+    // Timings that never reached their file (a full device) are an error, not silence.
+    if (stats.is_open() && !stats.flush()) {
+        engine::Log::error("The stats file '" + options.statsFile + "' could not be written");
+        std::cerr << "The stats file '" << options.statsFile << "' could not be written\n";
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+} // namespace
+
+int runApp(const AppOptions& options) {
+    engine::Log::setTerminalLevel(options.verbose ? engine::LogLevel::Info
+                                                  : engine::LogLevel::Warning);
+    // Held for the whole run: its sink goes on every way out of here.
+    std::optional<engine::LogFile> logFile;
+    if (!options.logFile.empty()) {
+        logFile.emplace(options.logFile);
+        if (!logFile->isOpen()) {
+            std::cerr << "Cannot write the log file '" << options.logFile << "'\n";
+            return 1;
+        }
+    }
+    if (options.seed) {
+        engine::Random::seed(*options.seed);
+    }
+    auto plan = readPlan(options);
+    if (!plan) {
+        return 1;
+    }
+    engine::Log::info("Assets from " + plan->assets.string());
+    try {
+        GameWiring game(options, *plan);
+        return runFrames(options, *plan, game);
     } catch (const std::exception& e) {
         engine::Log::error(std::string("The game cannot start: ") + e.what());
         std::cerr << "The game cannot start: " << e.what() << '\n';
-        exitCode = 1;
+        return 1;
     }
-    if (logSink != 0) {
-        engine::Log::removeSink(logSink);
-    }
-    return exitCode;
 }

@@ -7,7 +7,7 @@
 
 struct AppOptions {
     bool headless = false;
-    std::string dataDir;   // empty: SDL's per-user preference folder
+    std::string dataDir;   // empty: the system's per-user data folder
     std::string assetsDir; // empty: next to the binary, the install, then the source tree
     std::string inputFile; // the input script of a self-driving run
     std::optional<std::uint64_t> seed;

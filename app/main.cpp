@@ -2,9 +2,9 @@
 // and bug reports.
 
 #include "app/App.h"
+#include "platform/device/SdlLibrary.h"
 
 #include <CLI/CLI.hpp>
-#include <SDL.h>
 
 #include <charconv>
 #include <cstdint>
@@ -61,10 +61,9 @@ int main(int argc, char** argv) {
         }
         options.seed = seed;
     }
-    if (SDL_Init(0) != 0) {
+    const engine::SdlLibrary sdl;
+    if (!sdl.ready()) {
         return 1;
     }
-    const int code = runApp(options);
-    SDL_Quit();
-    return code;
+    return runApp(options);
 }

@@ -54,6 +54,12 @@ int Log::addSink(Sink sink) {
     return id;
 }
 
+std::size_t Log::sinkCount() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.sinks.size();
+}
+
 void Log::removeSink(int id) {
     auto& s = state();
     std::lock_guard lock(s.mutex);

@@ -3,6 +3,7 @@
 // (warnings and errors unless the player asked for more); sinks get every line (the --log file,
 // tests' capture). The log is one of the engine's process-wide services.
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -31,6 +32,8 @@ public:
     // switched off (tests keep their output quiet).
     static int addSink(Sink sink);
     static void removeSink(int id);
+    // How many sinks are in place (tests check a run leaves none behind).
+    static std::size_t sinkCount();
     static void setSdlOutput(bool enabled);
     // The lowest level SDL's log (the terminal) shows; Warning unless changed.
     static void setTerminalLevel(LogLevel lowest);

@@ -1,10 +1,14 @@
 #include "platform/device/DataFolder.h"
 
+#include <SDL.h>
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,6 +34,13 @@ void ensureWritableFolder(const std::filesystem::path& folder) {
     }
     ::close(fd);
     std::filesystem::remove(probe, ec);
+}
+
+std::filesystem::path userDataFolder(const std::string& organisation,
+                                     const std::string& application) {
+    const std::unique_ptr<char, decltype(&SDL_free)> path(
+        SDL_GetPrefPath(organisation.c_str(), application.c_str()), SDL_free);
+    return path ? std::filesystem::path(path.get()) : std::filesystem::path("./data");
 }
 
 } // namespace engine
