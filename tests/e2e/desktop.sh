@@ -93,3 +93,4 @@ wait_for 10 ticket_bought || fail "Tab, Tab and Return did not buy the Million t
 [[ "$(query 'select totalamount from settings')" == "475" ]] ||
     fail "the balance after the purchase is $(query 'select totalamount from settings')"
 echo "desktop test: consent, name, resize, GET POINTS, Escape and a ticket bought from the keyboard"
+stop_game

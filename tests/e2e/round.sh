@@ -149,3 +149,4 @@ history=$(sql "select amountp || '|' || amountn || '|' || info from log order by
 [[ "$history" == "$rows" ]] || fail "history rows are:
 $history"
 echo "round test: the round ended home with $balance points and its history rows"
+stop_game

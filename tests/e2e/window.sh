@@ -71,3 +71,4 @@ done
 [[ $clicked == yes ]] || fail "the marker did not turn green (marker $(marker_colour))"
 cp "$work/shot.png" "${WINDOW_TEST_SHOT:-/dev/null}" 2>/dev/null || true
 echo "window test: the click turned the marker green"
+stop_game

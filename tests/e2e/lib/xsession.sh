@@ -75,7 +75,18 @@ start_game() {
     shift
     export SDL_VIDEODRIVER=x11
     export SDL_AUDIODRIVER=dummy
-    "$binary" --data-dir "$work/data" --log "$work/game.log" "$@" >"$work/game.out" 2>&1 &
+    # Mesa's software GL driver is unloaded at SDL_Quit while its globals still point at what
+    # it allocated, so LeakSanitizer would report those blocks from a module it can no longer
+    # name. Loaded for the game's whole life (after the sanitizer runtime, which comes first),
+    # they stay reachable, as they are.
+    local preload="" asan_runtime gl_driver
+    asan_runtime=$(ldd "$binary" | awk '/libasan/ { print $3 }')
+    gl_driver=$(find /usr/lib -path '*/dri/swrast_dri.so' 2>/dev/null | head -n 1)
+    if [[ -n "$asan_runtime" && -n "$gl_driver" ]]; then
+        preload="$asan_runtime $gl_driver"
+    fi
+    LD_PRELOAD="$preload" "$binary" --data-dir "$work/data" --log "$work/game.log" "$@" \
+        >"$work/game.out" 2>&1 &
     game=$!
     pids+=("$game")
     window=""
@@ -101,6 +112,21 @@ start_game() {
     read -r scale off_x off_y < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
         s = w / 540 < h / 960 ? w / 540 : h / 960
         printf "%f %f %f\n", s, (w - 540 * s) / 2, (h - 960 * s) / 2 }')
+}
+
+# Ends the game as closing the window does and checks it went cleanly: exit code 0 and no
+# sanitizer report (a leak, a bad access) in what it printed.
+stop_game() {
+    game_running
+    kill -TERM "$game"
+    game_gone() { ! kill -0 "$game" 2>/dev/null; }
+    wait_for 30 game_gone || fail "the game did not end within 30 s of SIGTERM"
+    local status=0
+    wait "$game" || status=$?
+    if grep -qE 'ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:' "$work/game.out"; then
+        fail "the game's sanitizers reported: $(cat "$work/game.out")"
+    fi
+    ((status == 0)) || fail "the game ended with exit code $status: $(cat "$work/game.out")"
 }
 
 game_running() {
