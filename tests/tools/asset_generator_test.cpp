@@ -1,16 +1,14 @@
 #include "ticket/TicketKind.h"
 #include "tools/assetgen/Generate.h"
 
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -35,28 +33,37 @@ std::uint32_t littleEndian(const std::vector<unsigned char>& b, std::size_t at, 
     return v;
 }
 
-// The generator is slow under the sanitizers, so the suite runs it once into a temp folder.
+// The generator is slow under the sanitizers, so ctest runs it once per run (the
+// assets.generate fixture) into this folder, and every test here reads what it wrote.
+const std::filesystem::path GENERATED = SCRATCH_GENERATED_ASSETS;
+
 class AssetGeneratorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = std::make_unique<enginetest::TempDir>();
-        written_ = assetgen::generateAll(folder_->path(), SOURCE_ASSETS / "Fonts");
+        written_.clear();
+        std::error_code missing;
+        for (auto it = std::filesystem::recursive_directory_iterator(GENERATED, missing);
+             it != std::filesystem::recursive_directory_iterator(); ++it) {
+            if (it->is_regular_file()) {
+                written_.push_back(std::filesystem::relative(it->path(), GENERATED).string());
+            }
+        }
     }
-    static void TearDownTestSuite() { folder_.reset(); }
+    void SetUp() override {
+        ASSERT_FALSE(written_.empty())
+            << "nothing generated in " << GENERATED
+            << ": run the tests through ctest, or `asset_generator " << GENERATED << "` first";
+    }
 
     static bool wasWritten(const std::string& file) {
         return std::find(written_.begin(), written_.end(), file) != written_.end();
     }
-    static std::filesystem::path generated(const std::string& file) {
-        return folder_->path() / file;
-    }
+    static std::filesystem::path generated(const std::string& file) { return GENERATED / file; }
 
-    static inline std::unique_ptr<enginetest::TempDir> folder_;
     static inline std::vector<std::string> written_;
 };
 
 TEST_F(AssetGeneratorTest, RegeneratesTheCommittedAssetsByteForByte) {
-    ASSERT_FALSE(written_.empty());
     for (const std::string& file : written_) {
         SCOPED_TRACE(file);
         const auto fresh = readBytes(generated(file));
