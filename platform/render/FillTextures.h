@@ -1,8 +1,8 @@
 #pragma once
 // Blended fills drawn as copies of a plain picture of their colour: SDL's software renderer
 // blends a filled rectangle pixel by pixel in generic arithmetic, while a copy of an opaque
-// picture with one alpha for all of it has a fast path. One picture per colour, as large as the
-// largest fill of that colour; a colour not filled in a frame lets its picture go.
+// picture with one alpha for all of it has a fast path. One picture per colour, at most a strip
+// of TILE_ROWS rows that fills are tiled with; a colour not filled in a frame lets it go.
 
 #include <cstdint>
 #include <unordered_map>
@@ -19,9 +19,16 @@ public:
     FillTextures(const FillTextures&) = delete;
     FillTextures& operator=(const FillTextures&) = delete;
 
-    // An opaque picture of `rgb` (0xRRGGBB) at least `width` x `height`; null when SDL cannot
-    // make one (the caller fills as before).
-    SDL_Texture* get(std::uint32_t rgb, int width, int height);
+    static constexpr int TILE_ROWS = 32;
+    static constexpr int TILE_COLUMNS = 1024;
+
+    struct Tile {
+        SDL_Texture* texture = nullptr; // null when SDL cannot make one: fill as before
+        int width = 0;
+        int height = 0;
+    };
+    // An opaque picture of `rgb` (0xRRGGBB) to tile a `width` x `height` fill with.
+    Tile get(std::uint32_t rgb, int width, int height);
     // Frees the pictures of colours not asked for since the last call.
     void endFrame();
 

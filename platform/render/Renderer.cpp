@@ -47,10 +47,10 @@ Uint8 byteOf(std::uint32_t rgba, int shift) {
 }
 
 // RGBA bytes times a tint, as ARGB8888, in SDL's own arithmetic for a modulated copy.
-void tintPixels(const std::vector<std::uint8_t>& rgba, std::uint32_t tint,
+void tintPixels(const std::uint8_t* rgba, std::size_t count, std::uint32_t tint,
                 std::vector<std::uint32_t>& out) {
     const unsigned m[4] = {byteOf(tint, 24), byteOf(tint, 16), byteOf(tint, 8), byteOf(tint, 0)};
-    out.resize(rgba.size() / 4);
+    out.resize(count);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const std::uint8_t* p = &rgba[i * 4];
         const unsigned r = p[0] * m[0] / 255;
@@ -96,6 +96,7 @@ struct Renderer::Entry {
     SDL_Texture* tinted = nullptr;
     std::uint32_t tintedWith = 0;
     std::uint64_t tintedVersion = 0;
+    Uint32 tintedFormat = 0;
     // Copies at the sizes the picture is drawn at (a panel, a button stretched to its box),
     // kept while drawn every frame: SDL's scaled blended copy is its slowest, an unscaled fast.
     struct Scaled {
@@ -229,8 +230,9 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
     }
     const Uint8 alpha = channel(tint.a);
     const std::uint32_t key = packed(channel(tint.r), channel(tint.g), channel(tint.b), alpha);
-    if (SDL_Texture* tinted = tintedTexture(entry, *texture, key)) {
+    if (SDL_Texture* tinted = tintedTexture(entry, *texture, key, turned)) {
         t = tinted;
+        SDL_SetTextureAlphaMod(t, entry.tintedFormat == TARGET_FORMAT ? 255 : alpha);
     } else {
         SDL_SetTextureColorMod(t, byteOf(key, 24), byteOf(key, 16), byteOf(key, 8));
         SDL_SetTextureAlphaMod(t, alpha);
@@ -260,12 +262,20 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -degrees, nullptr, SDL_FLIP_NONE);
 }
 
-SDL_Texture* Renderer::tintedTexture(Entry& entry, const Texture& texture, std::uint32_t tint) {
-    if (tint == WHITE || !softwareRenderer_) {
+SDL_Texture* Renderer::tintedTexture(Entry& entry, const Texture& texture, std::uint32_t tint,
+                                     bool turned) {
+    // An opaque picture's copy has no alpha channel: its alpha is the copy's one alpha, which
+    // SDL blends fast, so a fading picture (a scene's last look) is worked in once, not per
+    // frame. Turned, it keeps its alpha channel for the corners.
+    const bool alphaOfItsOwn = entry.opaque && !turned;
+    const std::uint32_t worked = alphaOfItsOwn ? (tint | 0xFFu) : tint;
+    if (!softwareRenderer_ || (worked == WHITE && !(alphaOfItsOwn && tint != WHITE))) {
         return nullptr;
     }
-    if (entry.tinted != nullptr && entry.tintedWith == tint &&
-        entry.tintedVersion == entry.version) {
+    const Uint32 format =
+        alphaOfItsOwn ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888) : TARGET_FORMAT;
+    if (entry.tinted != nullptr && entry.tintedWith == worked &&
+        entry.tintedVersion == entry.version && entry.tintedFormat == format) {
         return entry.tinted;
     }
     // Only while the CPU copy is at hand (labels, painted pictures): decoding a picture again
@@ -274,23 +284,33 @@ SDL_Texture* Renderer::tintedTexture(Entry& entry, const Texture& texture, std::
     if (!texture.holdsPixels()) {
         return nullptr;
     }
+    if (entry.tinted != nullptr && entry.tintedFormat != format) {
+        SDL_DestroyTexture(entry.tinted);
+        entry.tinted = nullptr;
+    }
     if (entry.tinted == nullptr) {
-        entry.tinted = SDL_CreateTexture(renderer_, TARGET_FORMAT, SDL_TEXTUREACCESS_STATIC,
+        entry.tinted = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC,
                                          texture.width(), texture.height());
         if (entry.tinted == nullptr) {
             return nullptr;
         }
+        entry.tintedFormat = format;
     }
-    tintPixels(texture.pixels(), tint, upload_);
-    const bool sent =
-        SDL_UpdateTexture(entry.tinted, nullptr, upload_.data(), texture.width() * 4) == 0;
-    if (upload_.capacity() > KEEP_UPLOAD_BUFFER) {
-        std::vector<std::uint32_t>().swap(upload_);
+    // In bands of rows, so a whole screen's picture needs no second whole-screen buffer.
+    const int w = texture.width();
+    const int band = std::max(1, static_cast<int>(KEEP_UPLOAD_BUFFER) / w);
+    const auto& rgba = texture.pixels();
+    for (int y = 0; y < texture.height(); y += band) {
+        const int rows = std::min(band, texture.height() - y);
+        const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        tintPixels(rgba.data() + from, static_cast<std::size_t>(rows) * static_cast<std::size_t>(w),
+                   worked, upload_);
+        const SDL_Rect area{0, y, w, rows};
+        if (SDL_UpdateTexture(entry.tinted, &area, upload_.data(), w * 4) != 0) {
+            return nullptr;
+        }
     }
-    if (!sent) {
-        return nullptr;
-    }
-    entry.tintedWith = tint;
+    entry.tintedWith = worked;
     entry.tintedVersion = entry.version;
     return entry.tinted;
 }
@@ -367,11 +387,18 @@ void Renderer::fillRect(Rect screen, Color color) {
     const Uint8 a = channel(color.a);
     const SDL_Rect dst = pixelRect(screen);
     if (a < 255 && dst.w * dst.h >= SMALL_FILL) {
-        if (SDL_Texture* plain =
-                fills_->get((std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b, dst.w, dst.h)) {
-            SDL_SetTextureAlphaMod(plain, a);
-            const SDL_Rect src{0, 0, dst.w, dst.h};
-            SDL_RenderCopy(renderer_, plain, &src, &dst);
+        const auto tile =
+            fills_->get((std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b, dst.w, dst.h);
+        if (tile.texture != nullptr) {
+            SDL_SetTextureAlphaMod(tile.texture, a);
+            for (int y = 0; y < dst.h; y += tile.height) {
+                for (int x = 0; x < dst.w; x += tile.width) {
+                    const SDL_Rect src{0, 0, std::min(tile.width, dst.w - x),
+                                       std::min(tile.height, dst.h - y)};
+                    const SDL_Rect piece{dst.x + x, dst.y + y, src.w, src.h};
+                    SDL_RenderCopy(renderer_, tile.texture, &src, &piece);
+                }
+            }
             return;
         }
     }

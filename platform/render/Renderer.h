@@ -58,7 +58,8 @@ private:
     struct Entry;
     SDL_Texture* gpuTexture(const std::shared_ptr<Texture>& texture);
     // The entry's picture with `tint` (RGBA bytes) worked in, or null: copy it modulated.
-    SDL_Texture* tintedTexture(Entry& entry, const Texture& texture, std::uint32_t tint);
+    SDL_Texture* tintedTexture(Entry& entry, const Texture& texture, std::uint32_t tint,
+                               bool turned);
     // The entry's picture at `width` x `height`, kept while it is drawn at that size every
     // frame; null: copy it scaled.
     SDL_Texture* scaledTexture(Entry& entry, int width, int height);

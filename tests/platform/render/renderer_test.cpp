@@ -163,6 +163,27 @@ TEST_F(SpriteRenderTest, ATintedPictureFollowsItsTintAndItsPixels) {
     EXPECT_TRUE(looksLike(image, 306, 443, {0, 128, 0, 255})) << "the grey pixel, tinted";
 }
 
+// An opaque picture fading out (a scene's last look) over black: its alpha and its tint change
+// from frame to frame and each frame shows the current ones.
+TEST_F(SpriteRenderTest, AnOpaquePictureFadesAndTintsFrameByFrame) {
+    auto& s = sprite("Fading", {0, 0}, 0);
+    s.sprite->texture->setPixel(0, 0, {0.5f, 0.5f, 0.5f, 1}); // no longer one plain colour
+    s.sprite->texture->apply();
+    const struct {
+        engine::Color tint;
+        Rgba expected;
+    } frames[] = {
+        {{1, 1, 1, 0.5f}, {128, 128, 128, 255}},
+        {{1, 1, 1, 0.25f}, {64, 64, 64, 255}},
+        {{1, 0, 0, 0.5f}, {128, 0, 0, 255}},
+        {{1, 1, 1, 1}, {255, 255, 255, 255}},
+    };
+    for (const auto& f : frames) {
+        s.color = f.tint;
+        EXPECT_TRUE(looksLike(view.draw(blank.fx), 270, 480, f.expected)) << f.tint.a;
+    }
+}
+
 // A picture drawn stretched is drawn from a copy at its size: a pixel write must reach it, and
 // a new size must not show the old one.
 TEST_F(SpriteRenderTest, AStretchedPictureFollowsItsPixelsAndItsSize) {
