@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
     // them in their own mappings, returned when freed; glibc would otherwise raise it after the
     // first free and let them pile up in the heap for good.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // The decode pool, the sound device and the store's saver are threads of their own: glibc
+    // would give each its own heap, megabytes apart, for a few small allocations.
+    mallopt(M_ARENA_MAX, 2);
 #endif
     CLI::App cli{"Scratch & Win: scratch tickets for points"};
     cli.set_version_flag("--version", std::string("scratchgame ") + SCRATCH_VERSION);

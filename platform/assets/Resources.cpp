@@ -2,6 +2,7 @@
 
 #include "platform/assets/DecodePool.h"
 #include "platform/assets/LoadError.h"
+#include "platform/assets/MappedFile.h"
 #include "platform/backend/SdlHandles.h"
 #include "platform/core/Log.h"
 #include "platform/render/SurfacePixels.h"
@@ -249,7 +250,19 @@ TTF_Font* Resources::font(std::string_view path, int size) {
         return it->second.get();
     }
     const auto file = resolve(chosen, ".ttf");
-    TTF_Font* f = file ? TTF_OpenFont(file->string().c_str(), size) : nullptr;
+    TTF_Font* f = nullptr;
+    if (file) {
+        auto& mapped = fontFiles_[*file];
+        if (!mapped) {
+            mapped = std::make_unique<MappedFile>(*file);
+        }
+        // From memory: FreeType reads a file stream in many small seeks and reads, a system
+        // call each, for every size opened. A file that cannot be mapped is opened as a file.
+        SDL_RWops* in = mapped->data() != nullptr
+                            ? SDL_RWFromConstMem(mapped->data(), static_cast<int>(mapped->size()))
+                            : SDL_RWFromFile(file->string().c_str(), "rb");
+        f = in != nullptr ? TTF_OpenFontRW(in, 1, size) : nullptr;
+    }
     if (f == nullptr) {
         Log::error("Missing or unreadable font '" + chosen + "': " + TTF_GetError());
         if (chosen != BUNDLED_FONT) {

@@ -22,6 +22,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class DecodePool;
+class MappedFile;
 
 class Resources {
 public:
@@ -57,6 +58,8 @@ private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> sounds_;
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> animations_;
+    // Each font file mapped once for all its sizes; before fonts_, so it outlives them.
+    std::map<std::filesystem::path, std::unique_ptr<MappedFile>> fontFiles_;
     std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
     std::string firstFont_;
     bool ttfReady_ = false;
