@@ -15,3 +15,17 @@ std::int64_t postTicketBought(Database& db, std::int32_t newBalance, std::int32_
     });
     return ticket;
 }
+
+void postTicketWon(Database& db, std::int32_t newBalance, std::int32_t won, const std::string& info,
+                   std::optional<std::int64_t> ticket, const std::string& date,
+                   const std::string& time) {
+    db.atomically([&](Database::Writer& w) {
+        w.insertRecord(Database::TABLE_LOG, Database::historyRow(date, time, won, 0, info));
+        const std::int64_t winRow = w.lastInsertRowId();
+        w.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
+                             std::to_string(newBalance));
+        if (ticket) {
+            TicketInPlayStore::close(w, *ticket, winRow);
+        }
+    });
+}

@@ -1,11 +1,13 @@
 #pragma once
-// The posting of a ticket bought: shared by every place that sells one (the home screen's buy
-// buttons, PLAY AGAIN on a ticket), so a ticket is paid for the same way wherever it is sold.
-// The ticket in play is born in the same transaction (see TicketInPlayStore).
+// The postings of a ticket: bought (shared by every place that sells one, the home screen's buy
+// buttons and PLAY AGAIN on a ticket, so a ticket is paid for the same way wherever it is sold)
+// and won. The ticket in play is born and closed in the same transaction as its posting (see
+// TicketInPlayStore).
 
 #include "player/Database.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The purchase row (price taken), then the new balance, then the ticket in play of `kind` (its
@@ -14,3 +16,10 @@
 std::int64_t postTicketBought(Database& db, std::int32_t newBalance, std::int32_t price,
                               const std::string& info, const std::string& kind,
                               const std::string& date, const std::string& time);
+
+// The win's history row (`won` points added), then the new balance, then the close of the ticket
+// in play `ticket` with that row, when the ticket is kept, in one transaction. Throws and
+// leaves the store as it was.
+void postTicketWon(Database& db, std::int32_t newBalance, std::int32_t won, const std::string& info,
+                   std::optional<std::int64_t> ticket, const std::string& date,
+                   const std::string& time);

@@ -20,6 +20,7 @@
 #include "player/ShareServer.h"
 #include "player/StoreError.h"
 #include "player/StoreErrorReason.h"
+#include "player/TicketPosting.h"
 #include "ticket/Amount.h"
 #include "ticket/KeptLayout.h"
 #include "ticket/OutcomeDraw.h"
@@ -370,63 +371,40 @@ void TicketController::update() {
         sinceScratchSave = 0.0f;
         saveScratchState();
     }
-    if (hasBonus) {
-        checkWithBonus();
-    } else {
-        checkWithoutBonus();
-    }
+    refreshProgress();
 }
 
 void TicketController::onDestroy() {
     keepScratchState();
 }
 
-void TicketController::checkWithBonus() {
-    if (!fourthCoFinished) {
+void TicketController::refreshProgress() {
+    if (!drawFinished()) {
         return;
     }
     amountPref = scene().findWithTag(TAG_AMOUNTS);
-    for (int p = 0; p <= totalNumbers; ++p) {
+    // The main cells, and the bonus cell listed after them on a ticket that has one.
+    const int positions = totalNumbers + (hasBonus ? 1 : 0);
+    for (int p = 0; p < positions; ++p) {
         const std::string& name = amountPref.at(static_cast<std::size_t>(p))->name();
         if (name.find("Bonus") == std::string::npos) {
             // A main cell listed where the array has no slot ends this frame's check.
             percentageArray.at(static_cast<std::size_t>(p)) = getPercentageWithName(name);
-        } else {
+        } else if (hasBonus) {
             percentageBonus = getPercentageWithName("AmountBonus");
         }
     }
-    if (checkIfMainScratched(20) && !gameMainFinished) {
+    if (checkIfMainScratched(kind_.mainThreshold) && !gameMainFinished) {
         engine::Log::info("-----------------------------------finished");
         gameMainFinished = true;
         winMain();
     }
-    if (percentageBonus > 15 && !gameBonusFinished) {
+    if (hasBonus && percentageBonus > kind_.bonusThreshold && !gameBonusFinished) {
         engine::Log::info("----------------BONUS--------------finished");
         gameBonusFinished = true;
         winBonus();
     }
-    if (gameMainFinished && gameBonusFinished && !gameFinished) {
-        CheckWin();
-    }
-}
-
-void TicketController::checkWithoutBonus() {
-    if (!secondCoFinished) {
-        return;
-    }
-    amountPref = scene().findWithTag(TAG_AMOUNTS);
-    for (int p = 0; p < totalNumbers; ++p) {
-        const std::string& name = amountPref.at(static_cast<std::size_t>(p))->name();
-        if (name.find("Bonus") == std::string::npos) {
-            percentageArray.at(static_cast<std::size_t>(p)) = getPercentageWithName(name);
-        }
-    }
-    if (checkIfMainScratched(15) && !gameMainFinished) {
-        engine::Log::info("-----------------------------------finished");
-        gameMainFinished = true;
-        winMain();
-    }
-    if (gameMainFinished && !gameFinished) {
+    if (gameMainFinished && (gameBonusFinished || !hasBonus) && !gameFinished) {
         CheckWin();
     }
 }
@@ -465,29 +443,30 @@ void TicketController::markWinning(engine::SceneObject& cell, const std::string&
     playDefaultClip(cell);
 }
 
-void TicketController::winMain() {
+void TicketController::markWinningCells(bool main, bool bonus) {
     for (engine::SceneObject* cell : scene().findWithTag(TAG_AMOUNTS)) {
-        if (amountWon < 1) {
-            return;
+        if (bonus && amountWonBonus >= 1) {
+            if (const auto* amount = cell->getComponent<Amount>();
+                amount != nullptr && amount->id == BONUS_CELL_ID_WON) {
+                markWinning(*cell, "AmountBonus/Below");
+            }
+            won = true;
         }
-        if (matchesWonAmount(*cell)) {
-            markWinning(*cell, cell->name() + "/Below");
+        if (main && amountWon >= 1) {
+            if (matchesWonAmount(*cell)) {
+                markWinning(*cell, cell->name() + "/Below");
+            }
+            won = true;
         }
-        won = true;
     }
 }
 
+void TicketController::winMain() {
+    markWinningCells(true, false);
+}
+
 void TicketController::winBonus() {
-    for (engine::SceneObject* cell : scene().findWithTag(TAG_AMOUNTS)) {
-        if (amountWonBonus < 1) {
-            return;
-        }
-        if (const auto* amount = cell->getComponent<Amount>();
-            amount != nullptr && amount->id == BONUS_CELL_ID_WON) {
-            markWinning(*cell, "AmountBonus/Below");
-        }
-        won = true;
-    }
+    markWinningCells(false, true);
 }
 
 void TicketController::revealCovers() {
@@ -507,21 +486,7 @@ void TicketController::CheckWin() {
     }
     gameFinished = true;
     setButtonCheckInteractable(false);
-    for (engine::SceneObject* cell : scene().findWithTag(TAG_AMOUNTS)) {
-        if (amountWonBonus >= 1) {
-            if (const auto* amount = cell->getComponent<Amount>();
-                amount != nullptr && amount->id == BONUS_CELL_ID_WON) {
-                markWinning(*cell, "AmountBonus/Below");
-            }
-            won = true;
-        }
-        if (amountWon >= 1) {
-            if (matchesWonAmount(*cell)) {
-                markWinning(*cell, cell->name() + "/Below");
-            }
-            won = true;
-        }
-    }
+    markWinningCells(true, true);
     revealCovers();
     if (won) {
         const int total = amountWon + amountWonBonus;
@@ -594,18 +559,8 @@ std::optional<std::string> TicketController::postWin(int total, std::int32_t bal
     const std::string timeText = engine().device().now().timeOfDay();
     try {
         Database db(engine().device().persistentDataPath(), true);
-        // History row, balance and the ticket's close land together or not at all.
-        db.atomically([&](Database::Writer& writer) {
-            writer.insertRecord(Database::TABLE_LOG,
-                                Database::historyRow(dateText, timeText, total, 0,
-                                                     Database::LOG_INFO_WON + wonInfoSuffix()));
-            const std::int64_t winRow = writer.lastInsertRowId();
-            writer.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
-                                      std::to_string(balance));
-            if (keptTicket) {
-                TicketInPlayStore::close(writer, *keptTicket, winRow);
-            }
-        });
+        postTicketWon(db, balance, total, Database::LOG_INFO_WON + wonInfoSuffix(), keptTicket,
+                      dateText, timeText);
         ticketClosed = keptTicket.has_value();
         return std::nullopt;
     } catch (const StoreError& error) {

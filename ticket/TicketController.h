@@ -139,14 +139,18 @@ private:
     // play goes on (the draw is kept already, only scratches could be lost).
     void saveScratchState();
 
-    void checkWithBonus();
-    void checkWithoutBonus();
+    // The every-frame check: the cells' percentages, then each finish the first frame its
+    // threshold (the kind's) is passed, then the settlement once every finish is in.
+    void refreshProgress();
     // The kind's gate: the draw has laid out every cell it will lay out.
     bool drawFinished() const { return hasBonus ? fourthCoFinished : secondCoFinished; }
     int getPercentageWithName(const std::string& name) const;
     bool checkIfMainScratched(int percentage) const;
     void winMain();
     void winBonus();
+    // Marks the winning cells in list order, the main cells showing the main win (`main`) and
+    // the won bonus cell (`bonus`); raises `won` for a draw that won whenever a cell exists.
+    void markWinningCells(bool main, bool bonus);
     void markWinning(engine::SceneObject& cell, const std::string& belowPath);
     // Settled: the covers still standing fade away (winning cells are already uncovered).
     void revealCovers();

@@ -35,6 +35,8 @@ TicketKind makeMillion() {
     kind.picsToWin = 3;
     kind.hasBonus = true;
     kind.amountBonusMaximum = 500;
+    kind.mainThreshold = 20;
+    kind.bonusThreshold = 15;
     kind.winRateRule = WinRateRule::FromWinners;
     kind.prizeRows = {
         {1000000, 10, 0, "number1000000"}, {100000, 2, 0, "number100000"},
@@ -61,6 +63,7 @@ TicketKind makeHalfMillion() {
     kind.picsToWin = 3;
     kind.hasBonus = false;
     kind.amountBonusMaximum = 0;
+    kind.mainThreshold = 15;
     kind.winRateRule = WinRateRule::Fixed;
     // The winners column repeats the Million one; only the fixed rates count here.
     kind.prizeRows = {

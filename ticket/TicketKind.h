@@ -40,6 +40,9 @@ struct TicketKind {
     int picsToWin = 0;    // equal pictures that make a win
     bool hasBonus = false;
     int amountBonusMaximum = 0; // highest amount that takes part in the bonus draw
+    // Percentages every main cell, and the bonus cell, must pass (strictly) before they finish.
+    int mainThreshold = 0;
+    int bonusThreshold = 0; // with a bonus only
     WinRateRule winRateRule = WinRateRule::Fixed;
     std::vector<PrizeRow> prizeRows;         // in table order, highest amount first
     std::vector<engine::Vec2> cellPositions; // world position of main cell n at index n - 1

@@ -27,16 +27,9 @@ protected:
     }
     std::int64_t buy() { return postTicketBought(db, 75, 25, BOUGHT, "million", DATE, TIME); }
     long long number(const std::string& sql) { return inspect::number(folder.dbFile(), sql); }
-    // What a settlement's win posting does: the row, the balance, the ticket closed.
+    // The settlement's win posting: the row, the balance, the ticket closed.
     void postWin(std::int64_t ticket, int points, int balance) {
-        db.atomically([&](Database::Writer& w) {
-            w.insertRecord(Database::TABLE_LOG,
-                           Database::historyRow(DATE, TIME, points, 0, "You won QX points"));
-            const std::int64_t row = w.lastInsertRowId();
-            w.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
-                                 std::to_string(balance));
-            TicketInPlayStore::close(w, ticket, row);
-        });
+        postTicketWon(db, balance, points, "You won QX points", ticket, DATE, TIME);
     }
 
     static constexpr const char* DATE = "2026/12/23";

@@ -320,6 +320,41 @@ TEST(TicketSettlement, MainCellsAloneDoNotSettleAMillionTicket) {
     EXPECT_TRUE(c.gameFinished);
 }
 
+// Each kind's thresholds: a cell counts only strictly above its kind's percentage. The cells
+// stop scratching themselves so the test sets their percentages.
+TEST(TicketSettlement, CellsFinishOnlyStrictlyAboveTheirKindsThreshold) {
+    const struct {
+        const char* scene;
+        std::uint64_t seed;
+        float main;
+        float bonus;
+        bool mainFinished;
+        bool bonusFinished;
+        bool settled;
+    } cases[] = {
+        {"MillionLottery", MILLION_LOSS, 20.0f, 16.0f, false, true, false},
+        {"MillionLottery", MILLION_LOSS, 21.0f, 15.0f, true, false, false},
+        {"MillionLottery", MILLION_LOSS, 21.0f, 16.0f, true, true, true},
+        {"HalfMillionLottery", HALF_MILLION_LOSS, 15.0f, 0.0f, false, false, false},
+        {"HalfMillionLottery", HALF_MILLION_LOSS, 16.0f, 0.0f, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " main " + std::to_string(c.main) + " bonus " +
+                     std::to_string(c.bonus));
+        TicketSceneRun run(c.scene, c.seed, 100);
+        ASSERT_TRUE(run.runDraw());
+        for (engine::SceneObject* cell : run.scene().findWithTag("Amounts")) {
+            auto* amount = cell->getComponent<Amount>();
+            amount->enabled = false;
+            amount->percentageAppeared = cell->name() == "AmountBonus" ? c.bonus : c.main;
+        }
+        run.frames(2);
+        EXPECT_EQ(run.controller().gameMainFinished, c.mainFinished);
+        EXPECT_EQ(run.controller().gameBonusFinished, c.bonusFinished);
+        EXPECT_EQ(run.controller().gameFinished, c.settled);
+    }
+}
+
 // A win the 32-bit balance cannot hold is refused as a whole: nothing wraps round, nothing is
 // written, the player is told and the ticket goes home as a settled one does.
 TEST(TicketSettlement, AWinTheBalanceCannotHoldIsRefusedAndTheTicketStillEnds) {
