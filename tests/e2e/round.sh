@@ -72,31 +72,58 @@ sql() { sqlite3 "$db" "$1" 2>/dev/null; }
 log_has() { game_running; grep -qF -- "$1" "$work/game.log" 2>/dev/null; }
 store_has() { game_running; [[ -f "$db" && -n "$(sql "$1")" ]]; }
 
-# Clicks a point until the game shows it arrived (the check), a few times at most.
-click_until() {
-    local x=$1 y=$2 what=$3 attempt
+# Clicks a point once and waits for the game to show it arrived (the check); a click the game
+# dropped is a failure, never clicked again.
+click_then() {
+    local x=$1 y=$2 what=$3
     shift 3
-    for attempt in 1 2 3; do
-        click "$x" "$y"
-        if wait_for 5 "$@"; then
-            return 0
-        fi
-        echo "round test: $what, click $attempt did not arrive, trying again" >&2
-    done
-    fail "$what never happened"
+    click "$x" "$y"
+    wait_for 10 "$@" || fail "$what: the click at $x,$y did not arrive within 10 s"
+}
+
+# The look of a logical box on screen, as a checksum of its pixels.
+look_of() {
+    local sx sy
+    read -r sx sy < <(to_screen "$1" "$2")
+    import -window root "$work/look.png" 2>/dev/null || return 1
+    convert "$work/look.png" -crop "$(awk -v s="$scale" -v w="$3" -v h="$4" \
+        'BEGIN { printf "%dx%d", w * s, h * s }')+$sx+$sy" +repage -format '%#' info:
+}
+# True once the box has looked the same in three screenshots in a row (a panel has come to
+# rest), each a few frames apart.
+last_look=""
+still_count=0
+box_still() {
+    local look
+    look=$(look_of "$@") || return 1
+    if [[ "$look" == "$last_look" ]]; then
+        still_count=$((still_count + 1))
+    else
+        still_count=0
+        last_look=$look
+    fi
+    ((still_count >= 2))
+}
+# Waits until a box that was moving or changing has come to rest.
+wait_until_still() {
+    local what=$1
+    shift
+    last_look=""
+    still_count=0
+    wait_for 10 box_still "$@" || fail "$what never came to rest"
 }
 
 # Logical positions of the controls, as the scenes lay them out on the 540x960 screen.
 wait_for 30 log_has "Local social network: initialised" || fail "the home screen never started"
-sleep 0.5
-click_until 270 518 "consent" log_has "Local advertising: consent set to personalised"
+wait_until_still "the consent panel" 120 440 300 160
+click_then 270 518 "consent" log_has "Local advertising: consent set to personalised"
 
+wait_until_still "the welcome panel" 120 380 300 260
 click 270 430
 xdotool type --delay 80 "Ann"
-sleep 0.2
-click_until 270 587 "name entry" store_has "select 1 from settings where user = 'Ann'"
+click_then 270 587 "name entry" store_has "select 1 from settings where user = 'Ann'"
 
-click_until 270 510 "Half-Million purchase" store_has \
+click_then 270 510 "Half-Million purchase" store_has \
     "select 1 from log where info = 'You bought new Scratch Game - HalfMillion Game'"
 draw_done() { log_has "Lottery won---" || log_has "-----------------BULLSHIT"; }
 wait_for 20 draw_done || fail "the draw never finished"
@@ -104,33 +131,31 @@ won=$(sed -n 's/^Lottery won--------------- \([0-9]*\)$/\1/p' "$work/game.log" |
 echo "round test: the draw gave ${won:-a loss}"
 
 # The info panel slides in; SCRATCH NOW puts it away.
-sleep 0.8
-click 270 893
-sleep 0.8
+button_box=(170 853 200 80)
+wait_until_still "the info panel" "${button_box[@]}"
+with_button=$last_look
+button_gone() { [[ "$(look_of "${button_box[@]}")" != "$with_button" ]]; }
+click_then 270 893 "SCRATCH NOW" button_gone
+wait_until_still "the ticket after the info panel" 120 230 300 500
 
 # Half-Million cells at world (0,2) (-1,1) (1,1) (-1,-1) (1,-1) (0,-2), 100 px a unit around
-# the screen's centre (270, 480), y up.
+# the screen's centre (270, 480), y up. One pass over every cell settles the ticket; a pass that
+# does not is a scratch under-counted.
 cells=("270 280" "170 380" "370 380" "170 580" "370 580" "270 680")
 settled() { log_has "-----------------------------------finished"; }
-for pass in 1 2 3; do
-    for cell in "${cells[@]}"; do
-        # shellcheck disable=SC2086
-        scratch_cell $cell
-    done
-    if wait_for 3 settled; then
-        break
-    fi
-    echo "round test: scratch pass $pass did not settle the ticket, scratching again" >&2
+for cell in "${cells[@]}"; do
+    # shellcheck disable=SC2086
+    scratch_cell $cell
 done
-settled || fail "the ticket never settled"
+wait_for 10 settled || fail "one pass over every cell did not settle the ticket"
 
 home_again() { [[ $(grep -cx 'False' "$work/game.log") -ge 1 ]]; }
 if [[ -n "$won" ]]; then
     wait_for 10 store_has "select 1 from log where amountp = '$won'" ||
         fail "the win of $won was never stored"
     # COLLECT on the win panel.
-    sleep 0.5
-    click_until 158 592 "collect" home_again
+    wait_until_still "the win panel" 40 300 460 420
+    click_then 158 592 "collect" home_again
     balance=$((500 - 30 + won))
     rows="500|0|First Time bonus
 0|30|You bought new Scratch Game - HalfMillion Game

@@ -58,17 +58,9 @@ click_button() {
     sleep 0.1
     xdotool mouseup 1
 }
-clicked=no
-for attempt in 1 2 3; do
-    click_button
-    if wait_for 5 is_green; then
-        clicked=yes
-        break
-    fi
-    # Five seconds is hundreds of frames: a click that shows nothing by then never arrived.
-    echo "window test: click $attempt did not show, trying again" >&2
-done
-[[ $clicked == yes ]] || fail "the marker did not turn green (marker $(marker_colour))"
+# One click; a click the game dropped is a failure, never clicked again.
+click_button
+wait_for 10 is_green || fail "the click did not turn the marker green (marker $(marker_colour))"
 cp "$work/shot.png" "${WINDOW_TEST_SHOT:-/dev/null}" 2>/dev/null || true
 echo "window test: the click turned the marker green"
 stop_game
