@@ -173,10 +173,16 @@ public:
         config.screenHeight = SCREEN_HEIGHT;
         config.audio = !options.headless;
         backend = options.headless
-                      ? engine::makeHeadlessBackend(SCREEN_WIDTH, SCREEN_HEIGHT, HEADLESS_FRAME)
+                      ? engine::makeHeadlessBackend(SCREEN_WIDTH, SCREEN_HEIGHT, HEADLESS_FRAME,
+                                                    options.scale)
                       : engine::makeWindowBackend({"Scratch & Win", SCREEN_WIDTH, SCREEN_HEIGHT,
                                                    (plan.assets / "Icons/icon256.png").string()});
         engine = std::make_unique<engine::Engine>(config);
+        // Pictures for the screen's density, before anything loads one: the 2x ones on a HiDPI
+        // screen.
+        const float outputScale = backend->renderer().outputScale();
+        engine->resources().setPixelScale(outputScale);
+        engine::Log::info("Output scale " + std::to_string(outputScale));
         if (plan.clock) {
             engine->device().setClock(engine::Clock(*plan.clock));
         }

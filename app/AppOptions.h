@@ -18,4 +18,5 @@ struct AppOptions {
     std::string scene;     // start in this scene instead of scene 0
     long maxFrames = 0;    // 0: no limit
     bool noBanner = false; // the advertising package has no banner to offer
+    float scale = 1.0f;    // headless: output pixels per screen unit (2 draws as a HiDPI screen)
 };

@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Start in this scene instead of scene 0");
     cli.add_option("--frames", options.maxFrames, "Stop after this many frames");
     cli.add_flag("--no-banner", options.noBanner, "The advertising package offers no banner");
+    cli.add_option("--scale", options.scale,
+                   "With --headless: draw at this many pixels per screen unit, 2 as a HiDPI "
+                   "screen does (screenshots come out that much larger; taps stay in screen units)")
+        ->check(CLI::Range(0.5f, 4.0f));
     CLI11_PARSE(cli, argc, argv);
     if (seedOption->count() > 0) {
         // Digits only and in range: "-1" or 2^64 must not wrap round into some other seed.

@@ -52,7 +52,7 @@ void PanelLogItemScript::fitToDescription(engine::Text& info) {
     if (!glyphs) {
         return;
     }
-    const float overflow = static_cast<float>(glyphs->height()) - box->size().y;
+    const float overflow = glyphs->screenSize().y - box->size().y;
     if (overflow > 0.0f) {
         row->sizeDelta.y += overflow;
     }

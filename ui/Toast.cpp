@@ -13,6 +13,7 @@
 #include "player/CrossSceneClass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -92,7 +93,7 @@ void Toast::fitBandToText(engine::Scene& scene) {
     if (!glyphs) {
         return;
     }
-    const int needed = glyphs->height() + 2 * TEXT_MARGIN;
+    const int needed = static_cast<int>(std::ceil(glyphs->screenSize().y)) + 2 * TEXT_MARGIN;
     if (needed > height) {
         height = needed;
         placeBand();

@@ -163,10 +163,20 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
     if (const auto it = textures_.find(path); it != textures_.end()) {
         return it->second;
     }
-    const auto file = resolve(path, ".png");
+    auto file = resolve(path, ".png");
     if (!file) {
         Log::error("Refused resource path '" + std::string(path) + "'");
         return nullptr;
+    }
+    // On a HiDPI screen the picture made at twice the size, where the game has one; it is laid
+    // out at the size of the 1x one.
+    float density = 1.0f;
+    if (pixelScale_ >= HIDPI_FROM) {
+        if (auto sharp = resolve(std::string(path) + HIDPI_SUFFIX, ".png");
+            sharp && std::filesystem::is_regular_file(*sharp) && pngSize(*sharp)) {
+            file = std::move(sharp);
+            density = 2.0f;
+        }
     }
     std::shared_ptr<Texture> texture;
     if (const auto size = pngSize(*file)) {
@@ -187,6 +197,7 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
         }
     }
     texture->name = std::string(path);
+    texture->density = density;
     textures_.emplace(std::string(path), texture);
     return texture;
 }

@@ -33,6 +33,15 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
+    // A picture "P" has a 2x twin "P@2x" where the asset generator makes one; at an output
+    // scale of HIDPI_FROM or more the twin is loaded (with density 2) when it exists.
+    static constexpr float HIDPI_FROM = 1.5f;
+    static constexpr const char* HIDPI_SUFFIX = "@2x";
+    // Output pixels per screen unit, for pictures loaded from now on (set once the screen is
+    // known, before the first scene).
+    void setPixelScale(float scale) { pixelScale_ = scale; }
+    float pixelScale() const { return pixelScale_; }
+
     // Shared, read-only by agreement: clone() before painting on it. A PNG's size is read from
     // its header; its pixels are decoded on first use (see Texture).
     std::shared_ptr<Texture> texture(std::string_view path);
@@ -62,6 +71,7 @@ private:
     std::map<std::filesystem::path, std::unique_ptr<MappedFile>> fontFiles_;
     std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
     std::string firstFont_;
+    float pixelScale_ = 1.0f;
     bool ttfReady_ = false;
     // Last, so it goes first: pending decodes finish while everything they name still exists.
     std::unique_ptr<DecodePool> decoder_;

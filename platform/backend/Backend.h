@@ -35,7 +35,10 @@ struct WindowOptions {
 // aspect kept, first sized to fit the display. Throws std::runtime_error when no window can be
 // made.
 std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options);
-// Software renderer into a surface; no window, no event source.
-std::unique_ptr<Backend> makeHeadlessBackend(int width, int height, float frameSeconds);
+// Software renderer into a surface; no window, no event source. `scale` makes the surface that
+// many times the view's size, drawn as a HiDPI window's drawable is (the view stays
+// width x height for layout and input; screenshots come out at the surface's size).
+std::unique_ptr<Backend> makeHeadlessBackend(int width, int height, float frameSeconds,
+                                             float scale = 1.0f);
 
 } // namespace engine

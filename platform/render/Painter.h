@@ -37,6 +37,9 @@ public:
     virtual const std::optional<Rect>& clip() const = 0;
     // Fonts and pictures, for widgets that make their pictures (a label's glyphs) while drawn.
     virtual Resources& resources() = 0;
+    // Output pixels per screen unit (2 on a HiDPI screen): pictures made while drawn are made
+    // at this density, so they stay sharp.
+    virtual float pixelScale() const = 0;
 
 protected:
     ~Painter() = default;

@@ -74,6 +74,7 @@ public:
     void fillRect(Rect screen, Color color) override { renderer_.fillRect(screen, color); }
     const std::optional<Rect>& clip() const override { return clip_; }
     Resources& resources() override { return resources_; }
+    float pixelScale() const override { return renderer_.outputScale(); }
     void setClip(const std::optional<Rect>& clip) { clip_ = clip; }
 
 private:
@@ -418,6 +419,13 @@ void Renderer::setClip(const std::optional<Rect>& clip) {
         static_cast<int>(std::floor(static_cast<float>(height_) - (clip->y + clip->height))),
         static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
     SDL_RenderSetClipRect(renderer_, &r);
+}
+
+float Renderer::outputScale() const {
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return std::clamp(std::round(std::min(sx, sy) * 8.0f) / 8.0f, 0.25f, 8.0f);
 }
 
 void Renderer::render(const Scene& scene, Resources& resources) {

@@ -52,6 +52,10 @@ public:
                      float degrees = 0.0f);
     void fillRect(Rect screen, Color color);
     int width() const { return width_; }
+    // Output pixels per logical unit, as the frame being drawn is scaled (2 on a HiDPI screen
+    // or a headless run at --scale 2), in steps of 1/8 so a window being resized does not
+    // make every label again at each step.
+    float outputScale() const;
     int height() const { return height_; }
 
 private:

@@ -20,7 +20,8 @@ struct Sprite {
         if (!texture) {
             return {};
         }
-        return {texture->width() / pixelsPerUnit, texture->height() / pixelsPerUnit};
+        const Vec2 s = texture->screenSize();
+        return {s.x / pixelsPerUnit, s.y / pixelsPerUnit};
     }
 };
 

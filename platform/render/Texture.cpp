@@ -158,6 +158,7 @@ std::shared_ptr<Texture> Texture::clone() const {
         std::vector<std::uint8_t>().swap(pixels_);
     }
     copy->name = name;
+    copy->density = density;
     return copy;
 }
 

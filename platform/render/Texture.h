@@ -62,6 +62,12 @@ public:
     long long transparentPixels() const;
 
     std::string name;
+    // Pixels per screen unit: 2 for a picture made for a 2x screen (text rasterised at a HiDPI
+    // output's scale, a "@2x" file). Layout uses the size in screen units, never the pixels.
+    float density = 1.0f;
+    Vec2 screenSize() const {
+        return {static_cast<float>(width_) / density, static_cast<float>(height_) / density};
+    }
 
 private:
     std::vector<std::uint8_t>& ownPixels(); // decoded and no longer droppable: for writes

@@ -120,8 +120,9 @@ void InputField::draw(Painter& painter, const ScreenQuad&) {
         return;
     }
     const ScreenQuad lq = screenQuad(*lr);
-    const auto g = t->glyphs(painter.resources(), t->lineWidth(static_cast<int>(lr->size().x)));
-    const float textWidth = g ? static_cast<float>(g->width()) : 0.0f;
+    const auto g = t->glyphs(painter.resources(), t->lineWidth(static_cast<int>(lr->size().x)),
+                             painter.pixelScale());
+    const float textWidth = g ? g->screenSize().x : 0.0f;
     const int column = static_cast<int>(t->alignment) % 3;
     const float left = lq.center.x - lq.size.x * 0.5f;
     const float x = column == 0   ? left + textWidth

@@ -11,6 +11,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,7 +136,8 @@ bool surelyOffClip(const Rect& box, int row, bool wrapped, float lineHeight, con
 
 } // namespace
 
-std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth) {
+std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth, float density) {
+    density = std::max(density, 0.25f);
     Key key{text,
             fontSize,
             font,
@@ -143,7 +145,8 @@ std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth) {
             alignment,
             wrap ? std::max(wrapWidth, 1) : 0,
             wrap ? TextOverflow::Overflow : overflow,
-            wrap ? 0 : wrapWidth};
+            wrap ? 0 : wrapWidth,
+            density};
     if (hasCache_ && key == cachedKey_) {
         return cached_;
     }
@@ -154,17 +157,22 @@ std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth) {
     if (text.empty() || fontSize <= 0) {
         return cached_;
     }
-    TTF_Font* ttf = resources.font(font, fontSize);
+    // Sizes in the output's pixels: the font, the wrap and the width an overflow rule keeps to.
+    const auto pixels = [density](int units) {
+        return static_cast<int>(std::lround(static_cast<float>(units) * density));
+    };
+    TTF_Font* ttf = resources.font(font, std::max(1, pixels(fontSize)));
     if (ttf == nullptr) {
         return cached_;
     }
     TTF_SetFontStyle(ttf, fontStyle == FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     TTF_SetFontWrappedAlign(ttf, wrappedAlign(alignment));
-    shown_ = fitted(ttf, bounded(text), key.overflow, key.fitWidth);
+    shown_ = fitted(ttf, bounded(text), key.overflow, pixels(key.fitWidth));
     const SDL_Color white{255, 255, 255, 255};
     SurfacePtr rendered(key.wrapWidth > 0
-                            ? TTF_RenderUTF8_Blended_Wrapped(ttf, shown_.c_str(), white,
-                                                             static_cast<Uint32>(key.wrapWidth))
+                            ? TTF_RenderUTF8_Blended_Wrapped(
+                                  ttf, shown_.c_str(), white,
+                                  static_cast<Uint32>(std::max(1, pixels(key.wrapWidth))))
                             : TTF_RenderUTF8_Blended(ttf, shown_.c_str(), white));
     TTF_SetFontStyle(ttf, TTF_STYLE_NORMAL);
     if (!rendered) {
@@ -176,6 +184,7 @@ std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth) {
         return cached_;
     }
     cached_->name = "text";
+    cached_->density = density;
     return cached_;
 }
 
@@ -194,12 +203,13 @@ void Text::draw(Painter& painter, const ScreenQuad& quad) {
             return;
         }
     }
-    const auto picture = glyphs(painter.resources(), lineWidth(static_cast<int>(r->size().x)));
+    const auto picture =
+        glyphs(painter.resources(), lineWidth(static_cast<int>(r->size().x)), painter.pixelScale());
     if (!picture) {
         return;
     }
-    const float gw = static_cast<float>(picture->width()) * scale;
-    const float gh = static_cast<float>(picture->height()) * scale;
+    const float gw = picture->screenSize().x * scale;
+    const float gh = picture->screenSize().y * scale;
     const int column = static_cast<int>(alignment) % 3;
     const float x = column == 0   ? box.x
                     : column == 1 ? quad.center.x - gw * 0.5f

@@ -66,8 +66,10 @@ public:
 
     // The glyph picture for the current settings, white on clear (the renderer tints it), or
     // null for empty text or a font that cannot be loaded. `wrapWidth` is the width lines wrap
-    // at, or for a one-line label the width an overflow rule keeps it within.
-    std::shared_ptr<Texture> glyphs(Resources& resources, int wrapWidth);
+    // at, or for a one-line label the width an overflow rule keeps it within, in screen units.
+    // `density` rasterises it for a screen of that many pixels per unit (2 on a HiDPI screen):
+    // the picture's density says so, and its screen size stays that of the 1x picture.
+    std::shared_ptr<Texture> glyphs(Resources& resources, int wrapWidth, float density = 1.0f);
     // The text the latest glyph picture shows: `text`, or the part an overflow rule kept.
     const std::string& shownText() const { return shown_; }
 
@@ -86,6 +88,7 @@ private:
         int wrapWidth = 0;
         TextOverflow overflow = TextOverflow::Overflow;
         int fitWidth = 0;
+        float density = 1.0f;
         bool operator==(const Key&) const = default;
     };
     Key cachedKey_;
