@@ -1,9 +1,11 @@
 #include "ticket/TicketKind.h"
 #include "tools/assetgen/Generate.h"
 
+#include "support/PngImage.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -224,3 +226,67 @@ TEST(WavFileTest, EncodesSamplesAsClampedLittleEndianPcm16) {
 }
 
 } // namespace
+
+namespace {
+
+// Mean difference of premultiplied channels (0..255) between a 2x picture shrunk by averaging
+// each 2 x 2 block and its 1x twin.
+double shrunkDifference(const enginetest::PngImage& twin, const enginetest::PngImage& single) {
+    double sum = 0.0;
+    for (int y = 0; y < single.height(); ++y) {
+        for (int x = 0; x < single.width(); ++x) {
+            double block[4] = {};
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const enginetest::Rgba p = twin.at(2 * x + dx, 2 * y + dy);
+                    block[0] += p.r * p.a / 255.0 / 4.0;
+                    block[1] += p.g * p.a / 255.0 / 4.0;
+                    block[2] += p.b * p.a / 255.0 / 4.0;
+                    block[3] += p.a / 4.0;
+                }
+            }
+            const enginetest::Rgba q = single.at(x, y);
+            sum += std::abs(block[0] - q.r * q.a / 255.0) + std::abs(block[1] - q.g * q.a / 255.0) +
+                   std::abs(block[2] - q.b * q.a / 255.0) + std::abs(block[3] - q.a);
+        }
+    }
+    return sum / (4.0 * single.width() * single.height());
+}
+
+} // namespace
+
+TEST_F(AssetGeneratorTest, UiArtHasATwinAtTwiceItsSizeShowingTheSamePicture) {
+    for (const char* resource : {"Sprites/UI/logo", "Sprites/UI/coin32", "Sprites/UI/button",
+                                 "Sprites/UI/panelWin", "Sprites/Ads/bannerMillion"}) {
+        EXPECT_TRUE(wasWritten(std::string(resource) + "@2x.png")) << resource;
+    }
+    for (const std::string& file : written_) {
+        const auto at = file.find("@2x.png");
+        if (at == std::string::npos) {
+            continue;
+        }
+        SCOPED_TRACE(file);
+        const std::string single = file.substr(0, at) + ".png";
+        ASSERT_TRUE(wasWritten(single));
+        const auto twin = enginetest::PngImage::load(generated(file));
+        const auto one = enginetest::PngImage::load(generated(single));
+        ASSERT_TRUE(twin && one);
+        EXPECT_EQ(twin->width(), 2 * one->width());
+        EXPECT_EQ(twin->height(), 2 * one->height());
+        // The same art, only finer: shapes, letters and their places agree with the 1x one.
+        EXPECT_LT(shrunkDifference(*twin, *one), 6.0);
+    }
+}
+
+TEST_F(AssetGeneratorTest, BackgroundsAndTicketArtHaveNoTwin) {
+    // A ticket's pictures are the grid its scratching counts on; backgrounds are soft anyway.
+    for (const std::string& file : written_) {
+        if (file.find("@2x") == std::string::npos) {
+            continue;
+        }
+        EXPECT_EQ(file.find("Lottery/"), std::string::npos) << file;
+        EXPECT_EQ(file.find("background"), std::string::npos) << file;
+        EXPECT_NE(file, "Sprites/cover1@2x.png");
+        EXPECT_NE(file, "Sprites/200@2x.png");
+    }
+}

@@ -56,6 +56,15 @@ inline void generateTicketKind(AssetWriter& out, Typesetter& ts, const TicketThe
     }
 }
 
+// UI art, written at the size it is drawn and as a twin "@2x" at twice that for HiDPI screens.
+// The backgrounds and the ticket art have none: a background is soft by design and its twin
+// would take four times the memory for no visible gain, and a ticket's pictures are the pixel
+// grid its scratching is counted on.
+template <class Make> void uiPicture(AssetWriter& out, const std::string& resource, Make make) {
+    out.png(resource, make(1));
+    out.png(resource + "@2x", make(2));
+}
+
 // Every picture and sound the game loads, written under outDir; returns the files written.
 inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
                                             const std::filesystem::path& fontsDir) {
@@ -66,30 +75,40 @@ inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
     generateTicketKind(out, ts, halfMillionTheme());
     out.png("Sprites/cover1", coverPicture(ts, false, 0x3C33u, 1));
     out.png("Sprites/200", numberPicture(ts, 200));
-    out.png("Sprites/UI/loadingCircle", loadingCircle());
-    out.png("Sprites/UI/button", button(360, 84, 30.0f, orangeButton()));
-    out.png("Sprites/UI/buttonGreen", button(360, 84, 30.0f, greenButton()));
-    out.png("Sprites/UI/buttonBlue", button(360, 84, 30.0f, blueButton()));
-    out.png("Sprites/UI/buttonSmall", button(160, 64, 24.0f, orangeButton()));
-    out.png("Sprites/UI/buttonRound", button(64, 64, 30.0f, redButton()));
+    uiPicture(out, "Sprites/UI/loadingCircle", [](int d) { return loadingCircle(d); });
+    const auto buttonPicture = [&out](const std::string& resource, int width, int height,
+                                      float radius, const ButtonColours& colours) {
+        uiPicture(out, resource, [&](int d) { return button(width, height, radius, colours, d); });
+    };
+    buttonPicture("Sprites/UI/button", 360, 84, 30.0f, orangeButton());
+    buttonPicture("Sprites/UI/buttonGreen", 360, 84, 30.0f, greenButton());
+    buttonPicture("Sprites/UI/buttonBlue", 360, 84, 30.0f, blueButton());
+    buttonPicture("Sprites/UI/buttonSmall", 160, 64, 24.0f, orangeButton());
+    buttonPicture("Sprites/UI/buttonRound", 64, 64, 30.0f, redButton());
     // The home screen's two ticket buttons and its coins, at the size they are drawn: the
     // screen players see most is copied unscaled.
-    out.png("Sprites/UI/buttonTicket", button(470, 124, 34.0f, orangeButton()));
-    out.png("Sprites/UI/buttonTicketBlue", button(470, 124, 34.0f, blueButton()));
-    out.png("Sprites/UI/coin76", coinIcon(76));
-    out.png("Sprites/UI/coin48", coinIcon(48));
-    out.png("Sprites/UI/coin32", coinIcon(32));
-    out.png("Sprites/UI/panel", panel(480, 640));
-    out.png("Sprites/UI/panelWide", panel(500, 300));
-    out.png("Sprites/UI/panelWin", panel(500, 420));
-    out.png("Sprites/UI/panelInfo", panel(500, 392));
-    out.png("Sprites/UI/dim", dim());
-    out.png("Sprites/UI/coin", coinIcon());
-    out.png("Sprites/UI/logo", logo(ts));
-    out.png("Sprites/UI/star", starIcon());
+    buttonPicture("Sprites/UI/buttonTicket", 470, 124, 34.0f, orangeButton());
+    buttonPicture("Sprites/UI/buttonTicketBlue", 470, 124, 34.0f, blueButton());
+    for (const int size : {76, 48, 32}) {
+        uiPicture(out, "Sprites/UI/coin" + std::to_string(size),
+                  [size](int d) { return coinIcon(size, d); });
+    }
+    const auto panelPicture = [&out](const std::string& resource, int width, int height) {
+        uiPicture(out, resource, [&](int d) { return panel(width, height, d); });
+    };
+    panelPicture("Sprites/UI/panel", 480, 640);
+    panelPicture("Sprites/UI/panelWide", 500, 300);
+    panelPicture("Sprites/UI/panelWin", 500, 420);
+    panelPicture("Sprites/UI/panelInfo", 500, 392);
+    out.png("Sprites/UI/dim", dim()); // one flat colour: nothing to sharpen
+    uiPicture(out, "Sprites/UI/coin", [](int d) { return coinIcon(64, d); });
+    uiPicture(out, "Sprites/UI/logo", [&ts](int d) { return logo(ts, d); });
+    uiPicture(out, "Sprites/UI/star", [](int d) { return starIcon(d); });
     out.png("Sprites/Home/background", homeBackground());
-    out.png("Sprites/Ads/bannerMillion", adBanner(ts, millionTheme()));
-    out.png("Sprites/Ads/bannerHalfMillion", adBanner(ts, halfMillionTheme()));
+    uiPicture(out, "Sprites/Ads/bannerMillion",
+              [&ts](int d) { return adBanner(ts, millionTheme(), d); });
+    uiPicture(out, "Sprites/Ads/bannerHalfMillion",
+              [&ts](int d) { return adBanner(ts, halfMillionTheme(), d); });
     for (const int size : APP_ICON_SIZES) {
         out.png("Icons/icon" + std::to_string(size), appIcon(size));
     }

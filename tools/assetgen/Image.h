@@ -9,16 +9,23 @@
 
 namespace assetgen {
 
+inline constexpr Rgba CLEAR{0, 0, 0, 0};
+
 // A CPU picture in straight RGBA floats; every drawing helper composites into one of these and
-// only the PNG writer turns it into bytes.
+// only the PNG writer turns it into bytes. Art is drawn in design pixels; a picture of density
+// 2 stores two pixels for each design pixel across and down (the "@2x" twin for HiDPI screens),
+// and the drawing helpers take design coordinates whatever the density.
 class Image {
 public:
-    Image(int width, int height, Rgba fill = Rgba{0, 0, 0, 0})
-        : width_(width), height_(height),
-          pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+    Image(int width, int height, Rgba fill = CLEAR, int density = 1)
+        : width_(width * density), height_(height * density), density_(density),
+          pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
 
+    // Stored pixels.
     int width() const { return width_; }
     int height() const { return height_; }
+    // Stored pixels per design pixel.
+    int density() const { return density_; }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     Rgba at(int x, int y) const { return pixels_[index(x, y)]; }
@@ -49,11 +56,12 @@ public:
         }
     }
 
-    // Draws another picture on top with its top-left corner at (left, top).
+    // Draws another picture of the same density on top with its top-left corner at (left, top)
+    // in design pixels.
     void draw(const Image& layer, int left, int top, float opacity = 1.0f) {
         for (int y = 0; y < layer.height(); ++y) {
             for (int x = 0; x < layer.width(); ++x) {
-                blend(left + x, top + y, layer.at(x, y), opacity);
+                blend(left * density_ + x, top * density_ + y, layer.at(x, y), opacity);
             }
         }
     }
@@ -66,6 +74,7 @@ private:
 
     int width_;
     int height_;
+    int density_;
     std::vector<Rgba> pixels_;
 };
 
@@ -111,7 +120,7 @@ inline Image resampled(const Image& src, int width, int height) {
 // copies it without blending. Used where the backdrop is what the screen shows there anyway.
 inline Image flattened(const Image& src, Rgba backdrop) {
     backdrop.a = 1.0f;
-    Image out(src.width(), src.height(), backdrop);
+    Image out(src.width() / src.density(), src.height() / src.density(), backdrop, src.density());
     out.draw(src, 0, 0);
     return out;
 }

@@ -58,7 +58,7 @@ inline void sunburst(Image& img, Vec2 centre, int rays, float reach, Rgba colour
     const float wedge = PI / static_cast<float>(rays);
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
-            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const Vec2 p = designPoint(img, x, y);
             const Vec2 d = p - centre;
             const float r = length(d);
             if (r < 1.0f || r > reach) {
@@ -67,7 +67,7 @@ inline void sunburst(Image& img, Vec2 centre, int rays, float reach, Rgba colour
             float a = std::atan2(d.y, d.x) - rotationDegrees * PI / 180.0f;
             a = std::fmod(a + 8.0f * PI, 2.0f * wedge) - wedge * 0.5f;
             const float edge = (wedge * 0.5f - std::fabs(a)) * r; // pixels to the wedge edge
-            const float coverage = clamp01(edge + 0.5f);
+            const float coverage = clamp01(edge * static_cast<float>(img.density()) + 0.5f);
             const float fade = 1.0f - smoothstep(reach * 0.25f, reach, r);
             img.blend(x, y, colour, coverage * fade);
         }

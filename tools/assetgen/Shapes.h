@@ -89,22 +89,33 @@ inline Bounds around(Vec2 centre, float radius) {
             static_cast<int>(std::ceil(centre.y + radius)) + 2};
 }
 
+// The whole picture in design pixels.
 inline Bounds whole(const Image& img) {
-    return {0, 0, img.width(), img.height()};
+    return {0, 0, img.width() / img.density(), img.height() / img.density()};
 }
 
-// Composites paint(p) wherever sdf(p) < 0. softness widens the edge into a blur (1 = crisp).
+// The design point at the centre of stored pixel (x, y).
+inline Vec2 designPoint(const Image& img, int x, int y) {
+    const auto k = static_cast<float>(img.density());
+    return {(static_cast<float>(x) + 0.5f) / k, (static_cast<float>(y) + 0.5f) / k};
+}
+
+// Composites paint(p) wherever sdf(p) < 0. softness widens the edge into a blur (1 = crisp):
+// a crisp edge stays one stored pixel wide at any density, a blur keeps its design width.
+
 template <class Sdf, class Paint>
 void fill(Image& img, Bounds b, Sdf sdf, Paint paint, float softness = 1.0f) {
-    const int left = std::max(b.left, 0);
-    const int top = std::max(b.top, 0);
-    const int right = std::min(b.right, img.width());
-    const int bottom = std::min(b.bottom, img.height());
+    const int k = img.density();
+    const float edge = k == 1 ? softness : 1.0f + (softness - 1.0f) * static_cast<float>(k);
+    const int left = std::max(b.left * k, 0);
+    const int top = std::max(b.top * k, 0);
+    const int right = std::min(b.right * k, img.width());
+    const int bottom = std::min(b.bottom * k, img.height());
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
-            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float d = sdf(p);
-            const float coverage = clamp01(0.5f - d / softness);
+            const Vec2 p = designPoint(img, x, y);
+            const float d = sdf(p) * static_cast<float>(k);
+            const float coverage = clamp01(0.5f - d / edge);
             if (coverage > 0.0f) {
                 img.blend(x, y, paint(p), coverage);
             }

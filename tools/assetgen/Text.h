@@ -160,20 +160,21 @@ namespace detail {
 
 // Composites the mask with its ink centre on centre; paint gets the position within the ink box
 // (0 at the top, 1 at the bottom) so gradients follow the letters.
+// The mask is in stored pixels, centre and paint's p in design pixels.
 template <class Paint>
 void stamp(Image& img, const TextMask& m, Vec2 centre, Paint paint, float opacity = 1.0f) {
+    const auto k = static_cast<float>(img.density());
     const float inkCx = static_cast<float>(m.inkLeft + m.inkRight) * 0.5f;
     const float inkCy = static_cast<float>(m.inkTop + m.inkBottom) * 0.5f;
-    const int left = static_cast<int>(std::lround(centre.x - inkCx));
-    const int top = static_cast<int>(std::lround(centre.y - inkCy));
+    const int left = static_cast<int>(std::lround(centre.x * k - inkCx));
+    const int top = static_cast<int>(std::lround(centre.y * k - inkCy));
     const float inkH = static_cast<float>(std::max(m.inkHeight(), 1));
     for (int y = 0; y < m.height; ++y) {
         const float t = clamp01((static_cast<float>(y - m.inkTop) + 0.5f) / inkH);
         for (int x = 0; x < m.width; ++x) {
             const float a = m.at(x, y);
             if (a > 0.0f) {
-                const Vec2 p{static_cast<float>(left + x) + 0.5f,
-                             static_cast<float>(top + y) + 0.5f};
+                const Vec2 p = designPoint(img, left + x, top + y);
                 img.blend(left + x, top + y, paint(p, t), a * opacity);
             }
         }
@@ -182,12 +183,14 @@ void stamp(Image& img, const TextMask& m, Vec2 centre, Paint paint, float opacit
 
 } // namespace detail
 
-// Draws text centred on its visible ink: shadow, then outline, then the gradient fill.
+// Draws text centred on its visible ink: shadow, then outline, then the gradient fill. Sizes are
+// design pixels; the letters are rasterised at the picture's density.
 inline void drawText(Image& img, Typesetter& ts, const std::string& text, Vec2 centre,
                      const TextStyle& style) {
-    const TextMask body = ts.mask(style.face, style.size, text);
+    const int k = img.density();
+    const TextMask body = ts.mask(style.face, style.size * k, text);
     if (style.outline > 0) {
-        const TextMask rim = ts.mask(style.face, style.size, text, style.outline);
+        const TextMask rim = ts.mask(style.face, style.size * k, text, style.outline * k);
         if (style.shadowColour.a > 0.0f) {
             detail::stamp(img, rim, {centre.x + style.shadowDx, centre.y + style.shadowDy},
                           [&](Vec2, float) { return style.shadowColour; });

@@ -12,8 +12,8 @@ namespace assetgen {
 
 // Twelve dots round a ring, brightest at the top and fading clockwise behind it, so the
 // counter-clockwise turn of the indicator leads with the bright dot.
-inline Image loadingCircle() {
-    Image img(96, 96);
+inline Image loadingCircle(int density = 1) {
+    Image img(96, 96, CLEAR, density);
     const Vec2 c{48.0f, 48.0f};
     for (int i = 11; i >= 0; --i) {
         const float angle = (-90.0f + 30.0f * static_cast<float>(i)) * PI / 180.0f;
@@ -53,8 +53,9 @@ inline ButtonColours redButton() {
 }
 
 // Candy button: a darker lip below a glossy face; labels are drawn by the UI on top.
-inline Image button(int width, int height, float radius, const ButtonColours& col) {
-    Image img(width, height);
+inline Image button(int width, int height, float radius, const ButtonColours& col,
+                    int density = 1) {
+    Image img(width, height, CLEAR, density);
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const float lip = std::max(4.0f, h * 0.08f);
@@ -86,8 +87,8 @@ inline Image button(int width, int height, float radius, const ButtonColours& co
 }
 
 // Rounded glass panel: deep violet, a gold frame and a faint inner line; slightly see-through.
-inline Image panel(int width, int height) {
-    Image img(width, height);
+inline Image panel(int width, int height, int density = 1) {
+    Image img(width, height, CLEAR, density);
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const Vec2 c{w * 0.5f, h * 0.5f};
@@ -115,22 +116,22 @@ inline Image dim() {
 }
 
 // The coin on a square picture of `size` pixels, drawn at that size.
-inline Image coinIcon(int size = 64) {
-    Image img(size, size);
+inline Image coinIcon(int size = 64, int density = 1) {
+    Image img(size, size, CLEAR, density);
     const float k = static_cast<float>(size) / 64.0f;
     coin(img, {32.0f * k, 31.0f * k}, 28.0f * k);
     return img;
 }
 
-inline Image starIcon() {
-    Image img(32, 32);
+inline Image starIcon(int density = 1) {
+    Image img(32, 32, CLEAR, density);
     goldStar(img, {16.0f, 17.0f}, 14.5f);
     return img;
 }
 
 // Game logo: "SCRATCH" in gold over a red "& WIN!" ribbon, with a glint and sparkles.
-inline Image logo(Typesetter& ts) {
-    Image img(460, 150);
+inline Image logo(Typesetter& ts, int density = 1) {
+    Image img(460, 150, CLEAR, density);
     TextStyle big = goldTitle(80, 7, hex(0x3D0B6B));
     big.size = ts.fit(Face::Bold, "SCRATCH", 96, 420.0f, 82.0f, big.outline);
     big.shadowDy = 5.0f;
@@ -211,21 +212,20 @@ inline Image homeBackground() {
 
 // House advert for one of our own tickets, in the standard 320 x 50 banner proportions at the
 // screen's width (540 x 84). Its button opens the odds panel, so it says so.
-inline Image adBanner(Typesetter& ts, const TicketTheme& th) {
+inline Image adBanner(Typesetter& ts, const TicketTheme& th, int density = 1) {
     constexpr int W = 540;
     constexpr int H = 84;
     constexpr float MID = H * 0.5f;
-    Image img(W, H);
+    Image img(W, H, CLEAR, density);
     const Vec2 c{W * 0.5f, MID};
     const auto box = [&](Vec2 p) { return sdRoundBox(p, c, {W * 0.5f - 2.0f, MID - 2.0f}, 14.0f); };
     fill(img, whole(img), box, verticalGradient(0, H, th.cardMid, th.cardBottom));
-    Image rays(W, H);
+    Image rays(W, H, CLEAR, density);
     sunburst(rays, {52.0f, MID}, 12, 260.0f, withAlpha(th.accent, 0.14f));
     for (int y = 0; y < rays.height(); ++y) {
         for (int x = 0; x < rays.width(); ++x) {
             rays.fadeAlpha(
-                x, y,
-                clamp01(0.5f - box({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f})));
+                x, y, clamp01(0.5f - box(designPoint(rays, x, y)) * static_cast<float>(density)));
         }
     }
     img.draw(rays, 0, 0);
@@ -246,7 +246,7 @@ inline Image adBanner(Typesetter& ts, const TicketTheme& th) {
     line.top = line.bottom = Rgba{1, 1, 1, 0.95f};
     drawText(img, ts, "Win up to " + groupDigits(th.topPrize()) + " points!", {240.0f, 58.0f},
              line);
-    const Image odds = button(104, 46, 20.0f, greenButton());
+    const Image odds = button(104, 46, 20.0f, greenButton(), density);
     img.draw(odds, 410, 19);
     TextStyle label;
     label.size = 20;

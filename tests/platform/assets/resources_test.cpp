@@ -123,3 +123,34 @@ TEST(ResourcesTest, PicturesNothingHoldsAreForgottenAndLoadAgain) {
 }
 
 } // namespace
+
+TEST(ResourcesTest, AHiDpiScreenLoadsThe2xTwinLaidOutAtTheSizeOfThe1xPicture) {
+    const struct {
+        float scale;
+        const char* path;
+        int pixels;
+        float density;
+        float screenWidth;
+    } cases[] = {
+        {1.0f, "Sprites/UI/coin32", 32, 1.0f, 32.0f},
+        {1.25f, "Sprites/UI/coin32", 32, 1.0f, 32.0f},
+        {1.5f, "Sprites/UI/coin32", 64, 2.0f, 32.0f},
+        {2.0f, "Sprites/UI/coin32", 64, 2.0f, 32.0f},
+        {2.0f, "Sprites/UI/logo", 920, 2.0f, 460.0f},
+        // No twin: the 1x picture, scaled up by the renderer.
+        {2.0f, "Sprites/Home/background", 540, 1.0f, 540.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " at " + std::to_string(c.scale));
+        EngineFixture fx;
+        auto& resources = fx.engine().resources();
+        resources.setPixelScale(c.scale);
+        const auto sprite = resources.sprite(c.path);
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->texture->width(), c.pixels);
+        EXPECT_FLOAT_EQ(sprite->texture->density, c.density);
+        EXPECT_FLOAT_EQ(sprite->texture->screenSize().x, c.screenWidth);
+        EXPECT_FLOAT_EQ(sprite->size().x, c.screenWidth / 100.0f) << "world size as at 1x";
+        EXPECT_EQ(sprite->name, c.path);
+    }
+}
