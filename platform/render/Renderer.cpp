@@ -243,8 +243,15 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
                                                                        : SDL_BLENDMODE_BLEND);
     if (!turned) {
         const SDL_Rect dst = pixelRect(screen);
-        if (t == entry.texture && (dst.w != texture->width() || dst.h != texture->height())) {
-            if (SDL_Texture* atSize = scaledTexture(entry, dst.w, dst.h)) {
+        // The size in output pixels: on a HiDPI output a 2x picture at its place is unscaled.
+        float sx = 1.0f;
+        float sy = 1.0f;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
+        const int pixelsWide = static_cast<int>(std::lround(static_cast<float>(dst.w) * sx));
+        const int pixelsHigh = static_cast<int>(std::lround(static_cast<float>(dst.h) * sy));
+        if (t == entry.texture &&
+            (pixelsWide != texture->width() || pixelsHigh != texture->height())) {
+            if (SDL_Texture* atSize = scaledTexture(entry, pixelsWide, pixelsHigh)) {
                 SDL_SetTextureColorMod(atSize, byteOf(key, 24), byteOf(key, 16), byteOf(key, 8));
                 SDL_SetTextureAlphaMod(atSize, alpha);
                 SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -338,12 +345,19 @@ SDL_Texture* Renderer::scaledTexture(Entry& entry, int width, int height) {
     if (it->version != entry.version) {
         // SDL's own scaled copy, into the picture rather than the screen: the same pixels.
         SDL_Texture* const screen = SDL_GetRenderTarget(renderer_);
+        // Going back to a picture being drawn into (a scene's last look) resets its scale.
+        float sx = 1.0f;
+        float sy = 1.0f;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(entry.texture, 255);
         const bool made = SDL_SetRenderTarget(renderer_, it->texture) == 0 &&
                           SDL_RenderCopy(renderer_, entry.texture, nullptr, nullptr) == 0;
         SDL_SetRenderTarget(renderer_, screen);
+        if (screen != nullptr) {
+            SDL_RenderSetScale(renderer_, sx, sy);
+        }
         if (!made) {
             return nullptr;
         }

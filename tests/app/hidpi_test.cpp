@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,7 +26,7 @@ struct Shots {
 
 // A new player takes the consent and types a name; the home screen is shot, then ODDS is tapped
 // at its place in screen units and the odds panel shot.
-std::optional<Shots> play(const TempDir& dir, const std::string& extra) {
+std::optional<Shots> play(const TempDir& dir, const std::vector<std::string>& extra) {
     dir.write("s.txt", "frames 5\ntap ButtonRelevantAds\ntype Ann\nkey return\nwait 6\n"
                        "screenshot " +
                            (dir / "home.png").string() +
@@ -37,7 +38,7 @@ std::optional<Shots> play(const TempDir& dir, const std::string& extra) {
     run.script = dir / "s.txt";
     run.log = dir / "game.log";
     run.output = dir / "terminal.txt";
-    run.extraArguments = extra;
+    run.arguments = extra;
     const int code = enginetest::runGame(run);
     EXPECT_EQ(code, 0) << enginetest::readWholeFile(run.output);
     auto home = PngImage::load(dir / "home.png");
@@ -132,8 +133,8 @@ protected:
     static void SetUpTestSuite() {
         onceDir_ = new TempDir();
         twiceDir_ = new TempDir();
-        once_ = play(*onceDir_, "");
-        twice_ = play(*twiceDir_, "--scale 2");
+        once_ = play(*onceDir_, {});
+        twice_ = play(*twiceDir_, {"--scale", "2"});
     }
     static void TearDownTestSuite() {
         delete onceDir_;
