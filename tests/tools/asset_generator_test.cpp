@@ -2,6 +2,7 @@
 #include "tools/assetgen/Generate.h"
 
 #include "support/PngImage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
