@@ -1,10 +1,10 @@
 #include "platform/audio/AudioSystem.h"
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <string>
 
@@ -30,13 +30,16 @@ int AudioSystem::openDevice(void* system) {
         self.state_.store(State::Failed, std::memory_order_release);
         return 0;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        self.failure_ = std::string("No audio: ") + Mix_GetError();
+    std::string reason;
+    self.mixer_ = MixerLibrary::load(reason);
+    if (!self.mixer_ || self.mixer_->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        self.failure_ = std::string("No audio: ") + (self.mixer_ ? Mix_GetError() : reason);
+        self.mixer_.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         self.state_.store(State::Failed, std::memory_order_release);
         return 0;
     }
-    Mix_AllocateChannels(16);
+    self.mixer_->allocateChannels(16);
     self.state_.store(State::Open, std::memory_order_release);
     return 0;
 }
@@ -69,9 +72,9 @@ AudioSystem::~AudioSystem() {
     waitUntilSettled();
     poll();
     if (isOpen()) {
-        Mix_HaltChannel(-1);
+        mixer_->haltChannel(-1);
         chunks_.clear();
-        Mix_CloseAudio();
+        mixer_->closeAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -83,16 +86,17 @@ int AudioSystem::play(const AudioClip& clip, bool loop, float volume) {
     poll();
     auto& chunk = chunks_[clip.file().string()];
     if (!chunk) {
-        Mix_Chunk* c = Mix_LoadWAV(clip.file().string().c_str());
+        SDL_RWops* in = SDL_RWFromFile(clip.file().string().c_str(), "rb");
+        Mix_Chunk* c = in != nullptr ? mixer_->loadWavRw(in, 1) : nullptr;
         if (c == nullptr) {
             Log::warning("Cannot play '" + clip.name() + "': " + Mix_GetError());
             return -1;
         }
-        chunk = std::shared_ptr<Mix_Chunk>(c, Mix_FreeChunk);
+        chunk = std::shared_ptr<Mix_Chunk>(c, mixer_->freeChunk);
     }
-    const int channel = Mix_PlayChannel(-1, chunk.get(), loop ? -1 : 0);
+    const int channel = mixer_->playChannelTimed(-1, chunk.get(), loop ? -1 : 0, -1);
     if (channel >= 0) {
-        Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
+        mixer_->volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
     }
     return channel;
 }
@@ -100,13 +104,13 @@ int AudioSystem::play(const AudioClip& clip, bool loop, float volume) {
 void AudioSystem::setMuted(bool muted) {
     muted_ = muted;
     if (isOpen()) {
-        Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+        mixer_->masterVolume(muted ? 0 : MIX_MAX_VOLUME);
     }
 }
 
 void AudioSystem::stop(int channel) {
     if (isOpen() && channel >= 0) {
-        Mix_HaltChannel(channel);
+        mixer_->haltChannel(channel);
     }
 }
 

@@ -17,6 +17,7 @@ struct SDL_Thread;
 namespace engine {
 
 class AudioClip;
+struct MixerLibrary;
 
 class AudioSystem {
 public:
@@ -45,6 +46,8 @@ private:
     SDL_Thread* opener_ = nullptr; // SDL's, so what SDL keeps for the thread goes with it
     std::string failure_;          // written by the opener before it settles, logged by poll()
     bool reported_ = false;
+    // Loaded by the opener; used only once the state says Open.
+    std::unique_ptr<MixerLibrary> mixer_;
     // Clips as the mixer holds them, by file, loaded at their first play in the device's format.
     std::map<std::string, std::shared_ptr<Mix_Chunk>> chunks_;
     bool muted_ = false;
