@@ -26,46 +26,26 @@ protected:
         }
         return list;
     }
+    // The ranges a draw asks for, tiers `from` to `to` (excluded): each tier's number is one of
+    // 1 to its win rate (excluded), as the prize table sets it.
+    static Bounds rateBounds(const ScratchLottery& table, int from, int to) {
+        Bounds bounds;
+        for (int i = from; i < to; ++i) {
+            bounds.emplace_back(1, table.GetAmount(i).WinRate());
+        }
+        return bounds;
+    }
 };
 
 TEST_F(OutcomeDrawTest, WinningNumbersAreDrawnForEveryTierWithItsRateAsUpperBound) {
-    struct Case {
-        const ScratchLottery& table;
-        Bounds bounds;
-    };
-    const std::vector<Case> cases = {
-        {million,
-         {{1, 600000},
-          {1, 3000000},
-          {1, 85714},
-          {1, 1200},
-          {1, 685},
-          {1, 300},
-          {1, 400},
-          {1, 285},
-          {1, 38},
-          {1, 20},
-          {1, 5}}},
-        {halfMillion,
-         {{1, 750000},
-          {1, 300000},
-          {1, 9500},
-          {1, 400},
-          {1, 2000},
-          {1, 72},
-          {1, 1200},
-          {1, 100},
-          {1, 490},
-          {1, 18},
-          {1, 4}}},
-    };
-    for (const Case& c : cases) {
+    for (const ScratchLottery* table : {&million, &halfMillion}) {
         ScriptedRandom random({7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 3});
-        const std::vector<WinningLotteries> list = drawWinningLotteries(c.table, random);
-        EXPECT_EQ(random.bounds(), c.bounds);
+        const std::vector<WinningLotteries> list = drawWinningLotteries(*table, random);
+        ASSERT_EQ(table->GetAmounts().size(), 11u);
+        EXPECT_EQ(random.bounds(), rateBounds(*table, 0, 11));
         ASSERT_EQ(list.size(), 11u);
         for (int i = 0; i < 11; ++i) {
-            const WinAmount& tier = c.table.GetAmount(i);
+            const WinAmount& tier = table->GetAmount(i);
             EXPECT_EQ(list[static_cast<std::size_t>(i)],
                       WinningLotteries(tier.Amount(), tier.WinRate(), i < 10 ? 7 + i : 3));
         }
@@ -75,11 +55,13 @@ TEST_F(OutcomeDrawTest, WinningNumbersAreDrawnForEveryTierWithItsRateAsUpperBoun
 TEST_F(OutcomeDrawTest, BonusNumbersCoverOnlyTheTiersUpToTheMaximum) {
     ScriptedRandom random({1, 2, 3, 4, 5, 6, 4});
     const std::vector<WinningLotteries> list = drawWinningLotteriesBonus(million, 500, random);
-    EXPECT_EQ(random.bounds(),
-              (Bounds{{1, 685}, {1, 300}, {1, 400}, {1, 285}, {1, 38}, {1, 20}, {1, 5}}));
-    const std::vector<WinningLotteries> expected = {{500, 685, 1}, {250, 300, 2}, {150, 400, 3},
-                                                    {125, 285, 4}, {100, 38, 5},  {50, 20, 6},
-                                                    {25, 5, 4}};
+    // The tiers paying at most 500 are table positions 4 to 10.
+    EXPECT_EQ(random.bounds(), rateBounds(million, 4, 11));
+    std::vector<WinningLotteries> expected;
+    for (int i = 4; i < 11; ++i) {
+        const WinAmount& tier = million.GetAmount(i);
+        expected.emplace_back(tier.Amount(), tier.WinRate(), i < 10 ? i - 3 : 4);
+    }
     EXPECT_EQ(list, expected);
 
     // A maximum of 0 (the Half-Million ticket's) leaves no tier and asks for no number.
@@ -119,9 +101,10 @@ TEST_F(OutcomeDrawTest, FirstMatchingTierWinsAndLaterTiersGetNoNumber) {
     EXPECT_EQ(result.amount, 1000);
     EXPECT_EQ(result.position, 3);
     EXPECT_TRUE(result.won());
-    EXPECT_EQ(random.bounds(), (Bounds{{1, 600000}, {1, 3000000}, {1, 85714}, {1, 1200}}));
+    EXPECT_EQ(random.bounds(), rateBounds(million, 0, 4));
     ASSERT_EQ(result.ticketNumbers.size(), 4u);
-    EXPECT_EQ(result.ticketNumbers.back(), WinningLotteries(1000, 1200, 1));
+    EXPECT_EQ(result.ticketNumbers.back(),
+              WinningLotteries(1000, million.GetAmount(3).WinRate(), 1));
 }
 
 TEST_F(OutcomeDrawTest, NoMatchTriesEveryTierAndWinsNothing) {
@@ -132,7 +115,7 @@ TEST_F(OutcomeDrawTest, NoMatchTriesEveryTierAndWinsNothing) {
     EXPECT_FALSE(result.won());
     EXPECT_EQ(result.ticketNumbers.size(), 11u);
     EXPECT_TRUE(random.exhausted());
-    EXPECT_EQ(random.bounds().back(), (std::pair{1, 4}));
+    EXPECT_EQ(random.bounds(), rateBounds(halfMillion, 0, 11));
 }
 
 TEST_F(OutcomeDrawTest, TopTierMatchStopsAtOnce) {
@@ -140,18 +123,22 @@ TEST_F(OutcomeDrawTest, TopTierMatchStopsAtOnce) {
     const DrawResult result = drawWinningAmount(million, winningOnes(million), random);
     EXPECT_EQ(result.amount, 1000000);
     EXPECT_EQ(result.position, 0);
-    EXPECT_EQ(random.bounds(), (Bounds{{1, 600000}}));
+    EXPECT_EQ(random.bounds(), rateBounds(million, 0, 1));
 }
 
 TEST_F(OutcomeDrawTest, BonusDrawPassesOverTheLargeTiersAndKeepsTablePositions) {
-    const std::vector<WinningLotteries> bonusWinning = {{500, 685, 9}, {250, 300, 9}, {150, 400, 9},
-                                                        {125, 285, 9}, {100, 38, 9},  {50, 20, 9},
-                                                        {25, 5, 4}};
+    // The tiers paying at most 500: table positions 4 to 10, all winning on 9 but the last on 4.
+    std::vector<WinningLotteries> bonusWinning;
+    for (int i = 4; i < 11; ++i) {
+        const WinAmount& tier = million.GetAmount(i);
+        bonusWinning.emplace_back(tier.Amount(), tier.WinRate(), i < 10 ? 9 : 4);
+    }
+    ASSERT_EQ(bonusWinning.front().WinAmount, 500);
     ScriptedRandom random({1, 1, 1, 1, 1, 9});
     const DrawResult result = drawWinningAmountBonus(million, 500, bonusWinning, random);
     EXPECT_EQ(result.amount, 50);
     EXPECT_EQ(result.position, 9);
-    EXPECT_EQ(random.bounds(), (Bounds{{1, 685}, {1, 300}, {1, 400}, {1, 285}, {1, 38}, {1, 20}}));
+    EXPECT_EQ(random.bounds(), rateBounds(million, 4, 10));
 
     ScriptedRandom losing({1, 1, 1, 1, 1, 1, 1});
     const DrawResult lost = drawWinningAmountBonus(million, 500, bonusWinning, losing);

@@ -2,10 +2,14 @@
 // measured win chance read off its report and held against the tables' chance.
 
 #include "support/Process.h"
+#include "ticket/TicketKind.h"
+#include "ticket/TicketOdds.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <numeric>
 #include <regex>
 #include <string>
 #include <utility>
@@ -19,15 +23,21 @@ enginetest::ProcessResult runOdds(std::vector<std::string> arguments) {
 }
 
 TEST(OddsToolTest, MeasuredWinChancesAgreeWithTheTables) {
+    // A draw's win chance from the prize table: the sum of its tiers' chances, in percent.
+    const auto percent = [](const TicketKind& kind, int amountMaximum) {
+        const std::vector<double> chances = resultChances(buildLottery(kind), amountMaximum);
+        return 100.0 * std::accumulate(chances.begin(), chances.end(), 0.0);
+    };
+    constexpr int ALL = std::numeric_limits<int>::max();
     struct Case {
         const char* kind;
         const char* line; // the report line of the draw
-        double expected;  // percent, from the prize table
+        double expected;  // percent
     };
     const Case cases[] = {
-        {"million", "main wins", 31.6717},
-        {"million", "bonus wins", 31.6137},
-        {"halfmillion", "main wins", 39.1299},
+        {"million", "main wins", percent(millionKind(), ALL)},
+        {"million", "bonus wins", percent(millionKind(), millionKind().amountBonusMaximum)},
+        {"halfmillion", "main wins", percent(halfMillionKind(), ALL)},
     };
     constexpr int DRAWS = 20000;
     for (const Case& c : cases) {
