@@ -2,8 +2,6 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/assets/LoadError.h"
-#include "platform/assets/Resources.h"
 
 namespace engine {
 
@@ -11,11 +9,7 @@ void registerAnimComponents(ComponentRegistry& r) {
     r.add<Animation>([](Animation& a, const ComponentProps& p, LoadContext& ctx) {
         for (const auto& path : p.value("clips", nlohmann::json::array())) {
             const auto clipPath = path.get<std::string>();
-            auto clip = ctx.resources().animation(clipPath);
-            if (!clip) {
-                throw LoadError(ctx.file(), a.gameObject().name(),
-                                "missing animation clip '" + clipPath + "'");
-            }
+            auto clip = ctx.animationClip(clipPath, a.gameObject());
             const auto slash = clipPath.rfind('/');
             const std::string name =
                 clip->name.empty() ? clipPath.substr(slash == std::string::npos ? 0 : slash + 1)

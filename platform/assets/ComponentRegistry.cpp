@@ -2,7 +2,6 @@
 
 #include "platform/assets/LoadError.h"
 #include "platform/assets/Resources.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
 
@@ -11,6 +10,32 @@ namespace engine {
 void LoadContext::wire(SceneObject& owner, std::string path,
                        std::function<void(SceneObject&)> assign) {
     pending_.push_back({&owner, std::move(path), std::move(assign)});
+}
+
+Sprite LoadContext::sprite(std::string_view path, const SceneObject& owner) const {
+    auto sprite = resources_.sprite(path);
+    if (!sprite) {
+        throw LoadError(file_, owner.name(), "missing sprite '" + std::string(path) + "'");
+    }
+    return *sprite;
+}
+
+std::shared_ptr<const AudioClip> LoadContext::sound(std::string_view path,
+                                                    const SceneObject& owner) const {
+    auto clip = resources_.audio(path);
+    if (!clip) {
+        throw LoadError(file_, owner.name(), "missing sound '" + std::string(path) + "'");
+    }
+    return clip;
+}
+
+std::shared_ptr<const AnimationClip> LoadContext::animationClip(std::string_view path,
+                                                                const SceneObject& owner) const {
+    auto clip = resources_.animation(path);
+    if (!clip) {
+        throw LoadError(file_, owner.name(), "missing animation clip '" + std::string(path) + "'");
+    }
+    return clip;
 }
 
 void ComponentRegistry::add(std::string typeName, Factory factory) {
@@ -78,14 +103,7 @@ std::optional<Sprite> readSprite(const ComponentProps& props, LoadContext& ctx,
     if (!props.contains("sprite") || props["sprite"].is_null()) {
         return std::nullopt;
     }
-    const auto path = props["sprite"].get<std::string>();
-    auto sprite = ctx.resources().sprite(path);
-    if (!sprite) {
-        // The object still loads; the log names what is missing.
-        Log::error(ctx.file() + " (object \"" + object.name() + "\"): missing sprite '" + path +
-                   "'");
-    }
-    return sprite;
+    return ctx.sprite(props["sprite"].get<std::string>(), object);
 }
 
 } // namespace engine

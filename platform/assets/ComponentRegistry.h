@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,10 @@
 
 namespace engine {
 
+class AudioClip;
 class Resources;
 class SceneObject;
+struct AnimationClip;
 struct Sprite;
 
 // What a factory may use while one file is being built.
@@ -30,6 +33,12 @@ public:
 
     Resources& resources() const { return resources_; }
     const std::string& file() const { return file_; }
+    // The resources a component names. One that does not resolve is a LoadError naming the
+    // file and `owner`: a scene never loads with a picture, sound or clip silently missing.
+    Sprite sprite(std::string_view path, const SceneObject& owner) const;
+    std::shared_ptr<const AudioClip> sound(std::string_view path, const SceneObject& owner) const;
+    std::shared_ptr<const AnimationClip> animationClip(std::string_view path,
+                                                       const SceneObject& owner) const;
     // Calls `assign` with the object at `path` once the file is built; a path that does not
     // resolve is a LoadError naming the file and `owner`. Paths are relative to the template's
     // root first ("." is the root itself), then from the scene's roots.
@@ -86,8 +95,7 @@ private:
 Vec2 readVec2(const nlohmann::json& j);
 Vec3 readVec3(const nlohmann::json& j);
 Color readColor(const nlohmann::json& j);
-// The entry's "sprite", or nothing when it has none. A path that does not resolve still loads
-// the object without one and logs what is missing.
+// The entry's "sprite", or nothing when it has none (or null); see LoadContext::sprite.
 std::optional<Sprite> readSprite(const ComponentProps& props, LoadContext& ctx,
                                  const SceneObject& object);
 

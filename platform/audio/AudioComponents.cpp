@@ -1,7 +1,6 @@
 #include "platform/audio/AudioComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/assets/Resources.h"
 #include "platform/audio/AudioSource.h"
 
 namespace engine {
@@ -9,7 +8,7 @@ namespace engine {
 void registerAudioComponents(ComponentRegistry& r) {
     r.add<AudioSource>([](AudioSource& s, const ComponentProps& p, LoadContext& ctx) {
         if (p.contains("clip")) {
-            s.clip = ctx.resources().audio(p["clip"].get<std::string>());
+            s.clip = ctx.sound(p["clip"].get<std::string>(), s.gameObject());
         }
         s.loop = p.value("loop", false);
         s.playOnAwake = p.value("playOnAwake", false);

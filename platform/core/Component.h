@@ -42,8 +42,10 @@ public:
     // with SCENE_TYPE_NAME.
     virtual std::string typeName() const = 0;
 
-    // Called once the object and all its siblings from the same file exist, before any
-    // creation-time hook; components that need other components look them up here.
+    // Called as the component joins its object, before any creation-time hook: from a scene
+    // file, before its factory has read its properties and before the file's later
+    // components and objects exist. It may add or look up components of its own object; it
+    // may not count on its properties, on other objects, or call into scripts (none has woken).
     virtual void onAttached() {}
 
 protected:

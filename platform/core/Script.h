@@ -5,12 +5,22 @@
 // Lifecycle, per script:
 //   awake()     once, when the object is first active in its scene: for scene files after every
 //               object of the file exists and fields are wired; for templates after the whole
-//               copy exists; for code-made objects at addComponent.
+//               copy exists; for code-made objects at addComponent. May not count on another
+//               script's awake() having run (their order is the file's), nor on the first
+//               frame's input or time.
 //   start()     once, in the first-frame phase of the first frame after awake, before the first
-//               update(). Objects created during play get it on the next frame.
+//               update(). Objects created during play get it on the next frame. Every script
+//               of the file on an active object has woken by then.
 //   update()    every frame while the object is active in the hierarchy and the script enabled.
+//               May not block or sleep: waits are routines (co_await waitSeconds), which count
+//               game time.
 //   onDestroy() when the object is removed (end of frame, or the scene is replaced). Routines are
-//               ended right after it.
+//               ended right after it. Other objects may already be gone (hold ObjectRefs, never
+//               raw pointers); it may not start routines (they end at once) or create objects in
+//               a scene that is going.
+// No hook, handler or routine step may replace the scene at once (SceneManager::loadSceneNow
+// refuses while the scene runs): it asks with loadScene, applied after the frame. Removal is
+// deferred too: a destroyed object stays until the end of the frame.
 // Any exception a hook, a handler or a routine step throws is caught by the engine and logged
 // with the script and the step; only that call ends.
 

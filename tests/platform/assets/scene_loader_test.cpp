@@ -83,6 +83,18 @@ TEST_F(SceneLoaderTest, BadSceneFilesAreLoadErrorsNamingFileAndObject) {
         {"ScriptProperty", R"({"objects": [{"name": "Probe", "components": [
             {"type": "ProbeScript", "feilds": {}}]}]})",
          "Probe", "ProbeScript has no property 'feilds'"},
+        {"MissingSprite", R"({"objects": [{"name": "Picture", "rect": {}, "components": [
+            {"type": "Image", "sprite": "Sprites/NoSuchPicture"}]}]})",
+         "Picture", "missing sprite 'Sprites/NoSuchPicture'"},
+        {"MissingWorldSprite", R"({"objects": [{"name": "Marker", "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/NoSuchPicture"}]}]})",
+         "Marker", "missing sprite 'Sprites/NoSuchPicture'"},
+        {"MissingSound", R"({"objects": [{"name": "Speaker", "components": [
+            {"type": "AudioSource", "clip": "Sounds/NoSuchSound"}]}]})",
+         "Speaker", "missing sound 'Sounds/NoSuchSound'"},
+        {"MissingClip", R"({"objects": [{"name": "Mover", "components": [
+            {"type": "Animation", "clips": ["Animations/NoSuchClip"]}]}]})",
+         "Mover", "missing animation clip 'Animations/NoSuchClip'"},
     };
     for (const Case& c : cases) {
         assets.writeScene(c.name, c.text);
