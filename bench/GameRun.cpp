@@ -47,6 +47,10 @@ GameRun::GameRun(std::uint64_t seed) {
         ads->poll();
         banner->sync();
     });
+    // A scene change keeps the old scene's look for the cross-fade, as the app does.
+    engine_->setFrameCapture([this](const engine::Scene& old) {
+        return backend_->renderer().capture(old, engine_->resources());
+    });
     engine_->scenes().readBuildList();
     engine_->scenes().loadSceneNow(engine_->scenes().buildList().at(0));
 }

@@ -35,6 +35,7 @@ public:
     // One whole frame: the engine's step, drawing, present.
     void frame();
     engine::Engine& engine() { return *engine_; }
+    engine::Renderer& renderer() { return backend_->renderer(); }
 
 private:
     std::filesystem::path folder_;

@@ -7,9 +7,11 @@
 #include "SideBySide.h"
 
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/device/Device.h"
 #include "platform/engine/InputScript.h"
 #include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
 #include "player/Database.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +39,47 @@ void BM_HomeFrameVsFloor(benchmark::State& state) {
     timing.report(state);
 }
 BENCHMARK(BM_HomeFrameVsFloor)->UseManualTime()->MinTime(2.0);
+
+// What the home screen's idle confetti costs: the same home screen with and without its layer,
+// frame for frame. "confetti_pct" is its share of the home frame, "of_60hz_pct" of a 60 Hz one.
+void BM_HomeConfettiShare(benchmark::State& state) {
+    bench::GameRun with(1);
+    with.play(bench::NEW_PLAYER);
+    bench::GameRun without(1);
+    without.play(bench::NEW_PLAYER);
+    engine::SceneObject* layer = without.engine().scene().findPath("Canvas/ConfettiLayer");
+    if (layer == nullptr) {
+        state.SkipWithError("no confetti layer on the home screen");
+        return;
+    }
+    layer->setActive(false);
+    bench::SideBySide timing;
+    for (auto _ : state) {
+        timing.step(
+            state, [&] { with.frame(); }, [&] { without.frame(); });
+    }
+    timing.report(state);
+    const double share = state.counters["ratio"].value - 1.0;
+    state.counters["confetti_pct"] = share * 100.0;
+    state.counters["of_60hz_pct"] =
+        share * state.counters["floor_ms"].value / (1000.0 / 60.0) * 100.0;
+}
+BENCHMARK(BM_HomeConfettiShare)->UseManualTime()->MinTime(2.0);
+
+// A scene change draws the old scene once more into a picture for the cross-fade: its cost,
+// paid once a change (home screen, headless).
+void BM_SceneChangePicture(benchmark::State& state) {
+    bench::GameRun game(1);
+    game.play(bench::NEW_PLAYER);
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        auto picture = game.renderer().capture(game.engine().scene(), game.engine().resources());
+        benchmark::DoNotOptimize(picture);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+}
+BENCHMARK(BM_SceneChangePicture)->UseManualTime()->MinTime(1.0);
 
 // The finger held down and moving back and forth over the first cell, a stroke every frame.
 void BM_TicketScratchFrameVsFloor(benchmark::State& state) {
