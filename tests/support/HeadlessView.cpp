@@ -20,7 +20,11 @@ engine::Renderer& HeadlessView::renderer() {
 }
 
 PngImage HeadlessView::draw(EngineFixture& fx) {
-    backend_->renderer().render(fx.scene(), fx.engine().resources());
+    return draw(fx.engine());
+}
+
+PngImage HeadlessView::draw(engine::Engine& engine) {
+    backend_->renderer().render(engine.scene(), engine.resources());
     const auto file = dir_ / ("frame" + std::to_string(++shots_) + ".png");
     if (!backend_->renderer().screenshot(file.string())) {
         ADD_FAILURE() << "no screenshot";

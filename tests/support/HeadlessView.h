@@ -9,6 +9,7 @@
 
 namespace engine {
 class Backend;
+class Engine;
 class Renderer;
 } // namespace engine
 
@@ -25,6 +26,7 @@ public:
 
     // The frame as drawn now; an empty picture (and a test failure) when it cannot be read.
     PngImage draw(EngineFixture& fx);
+    PngImage draw(engine::Engine& engine);
     engine::Renderer& renderer();
     const TempDir& dir() const { return dir_; }
 

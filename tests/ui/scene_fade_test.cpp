@@ -4,10 +4,9 @@
 #include "ui/SceneFade.h"
 
 #include "home/HomeFixture.h"
+#include "support/HeadlessView.h"
 #include "support/PngImage.h"
-#include "support/TempDir.h"
 
-#include "platform/backend/Backend.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 
@@ -53,19 +52,13 @@ TEST_F(SceneFadeHomeTest, TheHomeScreenFadesInAndTheVeilGoes) {
 // scene, which is live from its first frame.
 class SceneCrossFadeTest : public HomeFixture {
 protected:
-    SceneCrossFadeTest() : backend(engine::makeHeadlessBackend(540, 960, FRAME)) {
+    SceneCrossFadeTest() {
         engine.setFrameCapture([this](const engine::Scene& old) {
-            return backend->renderer().capture(old, engine.resources());
+            return view.renderer().capture(old, engine.resources());
         });
     }
 
-    enginetest::PngImage shot() {
-        backend->renderer().render(scene(), engine.resources());
-        const auto file = shots.path() / ("fade" + std::to_string(++count) + ".png");
-        EXPECT_TRUE(backend->renderer().screenshot(file.string()));
-        auto image = enginetest::PngImage::load(file);
-        return image ? *image : enginetest::PngImage{};
-    }
+    enginetest::PngImage shot() { return view.draw(engine); }
     // Mean difference of every channel over the screen, 0..255.
     static double difference(const enginetest::PngImage& a, const enginetest::PngImage& b) {
         double sum = 0.0;
@@ -83,9 +76,7 @@ protected:
         return veil != nullptr ? veil->getComponent<engine::Image>()->color.a : 0.0f;
     }
 
-    std::unique_ptr<engine::Backend> backend;
-    enginetest::TempDir shots;
-    int count = 0;
+    enginetest::HeadlessView view;
 };
 
 TEST_F(SceneCrossFadeTest, TheOldScenesLookFadesOutOverTheTicketInAFifthOfASecond) {
