@@ -3,6 +3,7 @@
 #include "platform/backend/SdlKeys.h"
 #include "platform/backend/WindowGeometry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 
@@ -148,8 +149,7 @@ public:
         const double dt =
             static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = now;
-        // A stall (window dragged, debugger) must not leap game time forward.
-        return static_cast<float>(dt > 0.1 ? 0.1 : dt);
+        return frameStep(dt);
     }
 
     void toggleFullscreen() override {

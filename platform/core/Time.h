@@ -1,7 +1,18 @@
 #pragma once
 // Frame time, sampled once per frame by the engine and handed to everything that needs it.
 
+#include <algorithm>
+
 namespace engine {
+
+// The longest step one frame may take: a stall (a dragged window, a debugger stop) must not leap
+// game time forward.
+inline constexpr double MAX_FRAME_SECONDS = 0.1;
+
+// The game time a frame advances by for the wall time it took.
+inline float frameStep(double elapsedSeconds) {
+    return static_cast<float>(std::clamp(elapsedSeconds, 0.0, MAX_FRAME_SECONDS));
+}
 
 struct Time {
     double time = 0.0;         // scaled game time since start, in seconds

@@ -7,13 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 namespace {
 
 TEST(AudioSystemTest, TheDeviceOpensOnItsOwnThreadAndThenPlaysClips) {
-    // SDL's dummy driver: a device that opens, plays nothing and is quick.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The suite runs on SDL's dummy driver: a device that opens, plays nothing and is quick.
     enginetest::EngineFixture fx;
     const auto clip = fx.engine().resources().audio("Sounds/click");
     ASSERT_NE(clip, nullptr);
