@@ -12,30 +12,33 @@ void LoadContext::wire(SceneObject& owner, std::string path,
     pending_.push_back({&owner, std::move(path), std::move(assign)});
 }
 
-Sprite LoadContext::sprite(std::string_view path, const SceneObject& owner) const {
-    auto sprite = resources_.sprite(path);
-    if (!sprite) {
-        throw LoadError(file_, owner.name(), "missing sprite '" + std::string(path) + "'");
+namespace {
+
+// What a resource lookup found, or a LoadError naming the file, the object and what is missing.
+template <class Found>
+Found required(Found found, const LoadContext& ctx, const SceneObject& owner, const char* what,
+               std::string_view path) {
+    if (!found) {
+        throw LoadError(ctx.file(), owner.name(),
+                        std::string("missing ") + what + " '" + std::string(path) + "'");
     }
-    return *sprite;
+    return found;
+}
+
+} // namespace
+
+Sprite LoadContext::sprite(std::string_view path, const SceneObject& owner) const {
+    return *required(resources_.sprite(path), *this, owner, "sprite", path);
 }
 
 std::shared_ptr<const AudioClip> LoadContext::sound(std::string_view path,
                                                     const SceneObject& owner) const {
-    auto clip = resources_.audio(path);
-    if (!clip) {
-        throw LoadError(file_, owner.name(), "missing sound '" + std::string(path) + "'");
-    }
-    return clip;
+    return required(resources_.audio(path), *this, owner, "sound", path);
 }
 
 std::shared_ptr<const AnimationClip> LoadContext::animationClip(std::string_view path,
                                                                 const SceneObject& owner) const {
-    auto clip = resources_.animation(path);
-    if (!clip) {
-        throw LoadError(file_, owner.name(), "missing animation clip '" + std::string(path) + "'");
-    }
-    return clip;
+    return required(resources_.animation(path), *this, owner, "animation clip", path);
 }
 
 void ComponentRegistry::add(std::string typeName, Factory factory) {

@@ -95,6 +95,31 @@ TEST(NewComponentTypeTest, ARegisteredTypeIsBuiltFromTheSceneFileDrawnAndTicked)
     EXPECT_EQ(lit.at(270, 300), DARK);
 }
 
+// A wash over its object's rectangle, drawn above the object's other drawables.
+class Veil : public engine::Component, public engine::UiDrawable {
+public:
+    SCENE_TYPE_NAME(Veil)
+    void draw(engine::Painter& painter, const engine::ScreenQuad& quad) override {
+        painter.fillRect(quad.box(), engine::Color{0.0f, 0.0f, 1.0f, 1.0f});
+    }
+    int drawOrder() const override { return OVERLAY; }
+};
+
+TEST(NewComponentTypeTest, AnObjectsDrawablesDrawInTheirDrawOrderNotTheFilesOrder) {
+    TestAssets assets;
+    assets.writeScene("Veiled", R"({"objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Lamp", "rect": {"anchoredPosition": [0, 0], "sizeDelta": [100, 100]},
+             "components": [{"type": "Veil"}, {"type": "Beacon", "color": [1, 0, 0, 1]}]}]}]})");
+    EngineFixture fx{assets.path()};
+    registerBeacon(fx.engine());
+    fx.engine().registry().add<Veil>();
+    fx.load("Veiled");
+    fx.frame();
+    enginetest::HeadlessView view;
+    EXPECT_EQ(view.draw(fx).at(270, 480), (Rgba{0, 0, 255, 255}));
+}
+
 TEST(NewComponentTypeTest, ItsPropertiesAreCheckedLikeTheEnginesOwn) {
     TestAssets assets;
     assets.writeScene("Odd", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
