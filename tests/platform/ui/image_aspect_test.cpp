@@ -53,28 +53,24 @@ protected:
         fx.frame();
         return view.draw(fx);
     }
-    // The lit span of a row or a column through the box's centre: first and last white pixel.
-    static std::pair<int, int> litRow(const PngImage& shot, int y) {
+    // The first and last white pixel along a row (a fixed y) or a column (a fixed x).
+    static std::pair<int, int> litSpan(const PngImage& shot, bool alongRow, int fixed) {
         int first = -1;
         int last = -1;
-        for (int x = 0; x < shot.width(); ++x) {
-            if (enginetest::near(shot.at(x, y), WHITE, 8)) {
-                first = first < 0 ? x : first;
-                last = x;
+        const int length = alongRow ? shot.width() : shot.height();
+        for (int i = 0; i < length; ++i) {
+            if (enginetest::near(alongRow ? shot.at(i, fixed) : shot.at(fixed, i), WHITE, 8)) {
+                first = first < 0 ? i : first;
+                last = i;
             }
         }
         return {first, last};
     }
+    static std::pair<int, int> litRow(const PngImage& shot, int y) {
+        return litSpan(shot, true, y);
+    }
     static std::pair<int, int> litColumn(const PngImage& shot, int x) {
-        int first = -1;
-        int last = -1;
-        for (int y = 0; y < shot.height(); ++y) {
-            if (enginetest::near(shot.at(x, y), WHITE, 8)) {
-                first = first < 0 ? y : first;
-                last = y;
-            }
-        }
-        return {first, last};
+        return litSpan(shot, false, x);
     }
 
     enginetest::TestAssets assets;
