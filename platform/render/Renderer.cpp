@@ -42,6 +42,42 @@ std::uint32_t packed(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
     return (std::uint32_t{r} << 24) | (std::uint32_t{g} << 16) | (std::uint32_t{b} << 8) | a;
 }
 
+// The largest rectangle of opaque pixels found by shrinking the whole picture evenly from every
+// side; none (zero width) when it would not pay for the extra copies.
+SDL_Rect opaqueInside(const std::vector<std::uint8_t>& rgba, int w, int h) {
+    constexpr int WORTH = 96 * 96;
+    if (w * h < 2 * WORTH) {
+        return {0, 0, 0, 0};
+    }
+    // Counts of see-through pixels above and left of each point, so any rectangle is one look.
+    std::vector<int> sum(static_cast<std::size_t>(w + 1) * static_cast<std::size_t>(h + 1), 0);
+    const auto at = [&](int x, int y) -> int& {
+        return sum[static_cast<std::size_t>(y) * static_cast<std::size_t>(w + 1) +
+                   static_cast<std::size_t>(x)];
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool clear = rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                     static_cast<std::size_t>(x)) *
+                                        4 +
+                                    3] != 255;
+            at(x + 1, y + 1) = at(x, y + 1) + at(x + 1, y) - at(x, y) + (clear ? 1 : 0);
+        }
+    }
+    const auto clearIn = [&](int x0, int y0, int x1, int y1) {
+        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
+    };
+    for (int inset = 1; 2 * inset < std::min(w, h); ++inset) {
+        const int x1 = w - inset;
+        const int y1 = h - inset;
+        if (clearIn(inset, inset, x1, y1) == 0) {
+            const SDL_Rect r{inset, inset, x1 - inset, y1 - inset};
+            return r.w * r.h >= WORTH ? r : SDL_Rect{0, 0, 0, 0};
+        }
+    }
+    return {0, 0, 0, 0};
+}
+
 Uint8 byteOf(std::uint32_t rgba, int shift) {
     return static_cast<Uint8>((rgba >> shift) & 0xFFu);
 }
@@ -92,6 +128,9 @@ struct Renderer::Entry {
     bool opaque = false; // every pixel's alpha is 255: copied without blending
     // Every pixel is this one colour (RGBA bytes): drawn unturned, a fill of it.
     std::optional<std::uint32_t> uniform;
+    // A large rectangle of opaque pixels inside a picture that blends at its edges (a rounded
+    // button, a banner): copied unblended, only the edges around it blend. Empty when none.
+    SDL_Rect inner{0, 0, 0, 0};
     // The picture with its tint worked into its pixels, so the copy needs no modulation
     // (SDL's software renderer has no fast path for a modulated copy).
     SDL_Texture* tinted = nullptr;
@@ -207,6 +246,8 @@ void Renderer::upload(Entry& slot, const Texture& texture) {
             slot.uniform = first;
         }
     }
+    slot.inner = whole && !slot.opaque ? opaqueInside(rgba, texture.width(), texture.height())
+                                       : SDL_Rect{0, 0, 0, 0};
     slot.version = texture.version();
 }
 
@@ -260,6 +301,11 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
                 SDL_RenderCopy(renderer_, atSize, nullptr, &dst);
                 return;
             }
+        }
+        if (entry.inner.w > 0 && alpha == 255 && sx == 1.0f && sy == 1.0f &&
+            dst.w == texture->width() && dst.h == texture->height()) {
+            copyAroundOpaqueInside(t, entry.inner, dst);
+            return;
         }
         SDL_RenderCopy(renderer_, t, nullptr, &dst);
         return;
@@ -378,6 +424,25 @@ void Renderer::dropUnusedSizes() {
             SDL_DestroyTexture(s.texture);
             return true;
         });
+    }
+}
+
+void Renderer::copyAroundOpaqueInside(SDL_Texture* t, const SDL_Rect& inner, const SDL_Rect& dst) {
+    const int w = dst.w;
+    const int h = dst.h;
+    const SDL_Rect edges[] = {{0, 0, w, inner.y},
+                              {0, inner.y + inner.h, w, h - inner.y - inner.h},
+                              {0, inner.y, inner.x, inner.h},
+                              {inner.x + inner.w, inner.y, w - inner.x - inner.w, inner.h}};
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    const SDL_Rect middle{dst.x + inner.x, dst.y + inner.y, inner.w, inner.h};
+    SDL_RenderCopy(renderer_, t, &inner, &middle);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& e : edges) {
+        if (e.w > 0 && e.h > 0) {
+            const SDL_Rect to{dst.x + e.x, dst.y + e.y, e.w, e.h};
+            SDL_RenderCopy(renderer_, t, &e, &to);
+        }
     }
 }
 

@@ -68,6 +68,8 @@ private:
     // frame; null: copy it scaled.
     SDL_Texture* scaledTexture(Entry& entry, int width, int height);
     void dropUnusedSizes();
+    // Copies a picture at its size: its opaque inside unblended, the edges around it blended.
+    void copyAroundOpaqueInside(SDL_Texture* t, const SDL_Rect& inner, const SDL_Rect& dst);
     void upload(Entry& slot, const Texture& texture);
     void dropExpired();
     // The screen rectangle (origin bottom-left) as SDL's whole-pixel one (origin top-left).

@@ -184,6 +184,32 @@ TEST_F(SpriteRenderTest, AnOpaquePictureFadesAndTintsFrameByFrame) {
     }
 }
 
+// A picture opaque inside and see-through at its edges (a rounded button) is copied in pieces:
+// the edges must still blend over what is under them and the inside show whole.
+TEST_F(SpriteRenderTest, APictureOpaqueInsideStillBlendsAtItsEdges) {
+    auto& s = sprite("Framed", {0, 0}, 0);
+    s.sprite = engine::Sprite{std::make_shared<engine::Texture>(256, 256, engine::Color::white()),
+                              "Framed", 100.0f};
+    auto& picture = *s.sprite->texture;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            if (x < 8 || y < 8 || x >= 248 || y >= 248) {
+                picture.setPixel(x, y, {1, 1, 1, 0});
+            }
+        }
+    }
+    picture.setPixel(4, 128, {1, 1, 1, 0.5f});
+    picture.setPixel(100, 100, {1, 0, 0, 1});
+    picture.apply();
+    // 256 px centred: left edge at 142, top row at 352.
+    const PngImage image = view.draw(blank.fx);
+    EXPECT_TRUE(looksLike(image, 144, 480, {0, 0, 0, 255})) << "the clear frame";
+    EXPECT_TRUE(looksLike(image, 146, 479, {128, 128, 128, 255})) << "the half-clear pixel";
+    EXPECT_TRUE(looksLike(image, 151, 480, {255, 255, 255, 255})) << "just inside the frame";
+    EXPECT_TRUE(looksLike(image, 242, 507, {255, 0, 0, 255})) << "a pixel of the inside";
+    EXPECT_TRUE(looksLike(image, 270, 480, {255, 255, 255, 255}));
+}
+
 // A picture drawn stretched is drawn from a copy at its size: a pixel write must reach it, and
 // a new size must not show the old one.
 TEST_F(SpriteRenderTest, AStretchedPictureFollowsItsPixelsAndItsSize) {
