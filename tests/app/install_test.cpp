@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,21 +79,22 @@ TEST_F(InstallTest, PrintsItsVersion) {
     EXPECT_EQ(version.output, std::string("scratchgame ") + SCRATCH_VERSION + "\n");
 }
 
-TEST_F(InstallTest, AMovedInstallPlaysFromAnotherFolderOnItsOwnAssets) {
-    TempDir elsewhere;
-    const fs::path moved = elsewhere / "games";
-    fs::create_directories(moved);
-    fs::copy(prefix(), moved / "scratch", fs::copy_options::recursive);
-    const fs::path binary = moved / "scratch/bin/scratchgame";
+// A headless round of the moved install, started through `line` when one is given.
+enginetest::ProcessResult playMovedInstall(const TempDir& elsewhere, const fs::path& binary,
+                                           std::vector<std::string> line = {}) {
     elsewhere.write("round.txt", "frames 5\ntap ButtonRelevantAds\ntap InputName\ntype Ann\n"
                                  "tap ButtonConfirm\nframes 5\nquit\n");
+    line.insert(line.end(), {binary.string(), "--headless", "--data-dir", "data", "--input",
+                             "round.txt", "--log", (elsewhere / "game.log").string()});
+    return enginetest::runProcess({.program = line.front(),
+                                   .arguments = {line.begin() + 1, line.end()},
+                                   .environment = enginetest::headlessEnvironment(),
+                                   .workingDir = elsewhere.path()});
+}
+
+void expectPlayedOnItsOwnAssets(const TempDir& elsewhere, const fs::path& moved,
+                                const enginetest::ProcessResult& played) {
     const fs::path log = elsewhere / "game.log";
-    const auto played =
-        enginetest::runProcess({.program = binary,
-                                .arguments = {"--headless", "--data-dir", "data", "--input",
-                                              "round.txt", "--log", log.string()},
-                                .environment = enginetest::headlessEnvironment(),
-                                .workingDir = elsewhere.path()});
     ASSERT_EQ(played.exitCode, 0) << played.output << readWholeFile(log);
     const std::string logText = readWholeFile(log);
     EXPECT_NE(logText.find("Assets from " + (moved / "scratch/share/scratchgame/assets").string()),
@@ -101,6 +103,38 @@ TEST_F(InstallTest, AMovedInstallPlaysFromAnotherFolderOnItsOwnAssets) {
     EXPECT_EQ(logText.find(SCRATCH_SOURCE_DIR), std::string::npos) << logText;
     EXPECT_EQ(inspect::strings(elsewhere / "data/scratch.db", "SELECT user FROM settings"),
               std::vector<std::string>{"Ann"});
+}
+
+fs::path movedCopyOf(const fs::path& prefix, const TempDir& elsewhere) {
+    const fs::path moved = elsewhere / "games";
+    fs::create_directories(moved);
+    fs::copy(prefix, moved / "scratch", fs::copy_options::recursive);
+    return moved;
+}
+
+TEST_F(InstallTest, AMovedInstallPlaysFromAnotherFolderOnItsOwnAssets) {
+    TempDir elsewhere;
+    const fs::path moved = movedCopyOf(prefix(), elsewhere);
+    const auto played = playMovedInstall(elsewhere, moved / "scratch/bin/scratchgame");
+    expectPlayedOnItsOwnAssets(elsewhere, moved, played);
+}
+
+// The checkout's assets really gone: an empty folder mounted over them in a mount namespace of
+// the child's own (unshare maps this user to root there, so no privilege is needed).
+TEST_F(InstallTest, AMovedInstallPlaysWithTheCheckoutsAssetsGone) {
+    const auto probe = enginetest::runProcess(
+        {.program = "unshare", .arguments = {"--user", "--map-root-user", "--mount", "true"}});
+    if (probe.exitCode != 0) {
+        GTEST_SKIP() << "this machine allows no user namespaces: " << probe.output;
+    }
+    TempDir elsewhere;
+    const fs::path moved = movedCopyOf(prefix(), elsewhere);
+    const std::string source = (fs::path(SCRATCH_SOURCE_DIR) / "assets").string();
+    const auto played = playMovedInstall(
+        elsewhere, moved / "scratch/bin/scratchgame",
+        {"unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+         "mount -t tmpfs gone \"$0\" && test -z \"$(ls -A \"$0\")\" && exec \"$@\"", source});
+    expectPlayedOnItsOwnAssets(elsewhere, moved, played);
 }
 
 } // namespace
