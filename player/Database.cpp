@@ -34,8 +34,12 @@ std::int32_t storedBalance(const std::string& file, const SQLite::Column& column
     if (whole && value >= 0 && value <= std::numeric_limits<std::int32_t>::max()) {
         return static_cast<std::int32_t>(value);
     }
-    const std::string shown =
-        column.isNull() ? std::string("nothing") : "'" + column.getString() + "'";
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + string at -O2.
+    std::string shown = "nothing";
+    if (!column.isNull()) {
+        shown = "'";
+        shown.append(column.getString()).append("'");
+    }
     throw StoredValueError("player store \"" + file + "\": the stored balance " + shown +
                                " is not a whole number from 0 to 2147483647",
                            "the stored balance (" + shown + ") is not one the game can hold");
