@@ -1,7 +1,7 @@
 #include "app/App.h"
 
-#include "app/GameBanner.h"
 #include "app/GameScripts.h"
+#include "app/GameServices.h"
 #include "app/StopSignals.h"
 #include "platform/assets/AssetFolder.h"
 #include "platform/assets/Resources.h"
@@ -20,9 +20,6 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
-#include "platform/services/CanvasSocialDialogs.h"
-#include "platform/services/LocalAdvertising.h"
-#include "platform/services/LocalSocialNetwork.h"
 #include "platform/ui/EventSystem.h"
 
 #include <chrono>
@@ -188,21 +185,7 @@ public:
         }
         registerGameScripts(engine->registry());
 
-        const auto& folder = engine->device().persistentDataPath();
-        social = std::make_shared<engine::LocalSocialNetwork>(folder);
-        dialogs = std::make_shared<engine::CanvasSocialDialogs>(*engine);
-        social->setDialogHost(dialogs);
-        engine::LocalAdvertisingOptions adOptions;
-        adOptions.bannerAvailable = !options.noBanner;
-        ads = std::make_shared<engine::LocalAdvertising>(folder, adOptions);
-        engine->setSocialNetwork(social);
-        engine->setAdvertising(ads);
-        banner = makeGameBanner(*engine, *ads, dialogs);
-        engine->setServicePoll([this] {
-            social->poll();
-            ads->poll();
-            banner->sync();
-        });
+        services = std::make_unique<GameServices>(*engine, !options.noBanner);
         engine::Renderer& renderer = backend->renderer();
         // The keyboard's focus ring and scratch cursor go over everything the scene draws.
         renderer.setOverlay([this](engine::Renderer& r) { drawKeyboardMarks(r, *engine); });
@@ -223,10 +206,7 @@ public:
 
     std::unique_ptr<engine::Backend> backend;
     std::unique_ptr<engine::Engine> engine;
-    std::shared_ptr<engine::LocalSocialNetwork> social;
-    std::shared_ptr<engine::CanvasSocialDialogs> dialogs;
-    std::shared_ptr<engine::LocalAdvertising> ads;
-    std::unique_ptr<engine::BannerView> banner;
+    std::unique_ptr<GameServices> services;
 };
 
 // Loads the first scene and runs frames until the player quits, the input script or the
@@ -270,8 +250,7 @@ int runFrames(const AppOptions& options, RunPlan& plan, GameWiring& game) {
         }
         const auto t0 = Clock::now();
         engine.frame(driver ? HEADLESS_FRAME : backend.frameSeconds());
-        // A banner shown or moved during the frame is drawn in it.
-        game.banner->sync();
+        game.services->syncBanner();
         const auto t1 = Clock::now();
         if (!GameWiring::drawingSkipped(options)) {
             renderer.render(engine.scene(), engine.resources());

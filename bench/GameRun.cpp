@@ -1,7 +1,7 @@
 #include "GameRun.h"
 
-#include "app/GameBanner.h"
 #include "app/GameScripts.h"
+#include "app/GameServices.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -9,9 +9,6 @@
 #include "platform/engine/InputScript.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Renderer.h"
-#include "platform/services/CanvasSocialDialogs.h"
-#include "platform/services/LocalAdvertising.h"
-#include "platform/services/LocalSocialNetwork.h"
 
 #include <stdexcept>
 
@@ -34,19 +31,7 @@ GameRun::GameRun(std::uint64_t seed) {
     engine_ = std::make_unique<engine::Engine>(config);
     engine_->device().setClock(engine::Clock(*engine::parseLocalDateTime("2026/12/23 10:00:00")));
     registerGameScripts(engine_->registry());
-    social_ = std::make_shared<engine::LocalSocialNetwork>(engine_->device().persistentDataPath());
-    dialogs_ = std::make_shared<engine::CanvasSocialDialogs>(*engine_);
-    social_->setDialogHost(dialogs_);
-    ads_ = std::make_shared<engine::LocalAdvertising>(engine_->device().persistentDataPath(),
-                                                      engine::LocalAdvertisingOptions{});
-    engine_->setSocialNetwork(social_);
-    engine_->setAdvertising(ads_);
-    banner_ = makeGameBanner(*engine_, *ads_, dialogs_);
-    engine_->setServicePoll([social = social_, ads = ads_, banner = banner_.get()] {
-        social->poll();
-        ads->poll();
-        banner->sync();
-    });
+    services_ = std::make_unique<GameServices>(*engine_, true);
     // A scene change keeps the old scene's look for the cross-fade, as the app does.
     engine_->setFrameCapture([this](const engine::Scene& old) {
         return backend_->renderer().capture(old, engine_->resources());
@@ -56,8 +41,8 @@ GameRun::GameRun(std::uint64_t seed) {
 }
 
 GameRun::~GameRun() {
+    services_.reset();
     engine_.reset();
-    banner_.reset();
     backend_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -80,7 +65,7 @@ void GameRun::play(const std::string& script, const std::function<void()>& step)
 void GameRun::frame() {
     backend_->pumpEvents(engine_->input());
     engine_->frame(FRAME);
-    banner_->sync();
+    services_->syncBanner();
     backend_->renderer().render(engine_->scene(), engine_->resources());
     backend_->present();
     backend_->renderer().prepare(engine_->scene(), 1);

@@ -5,18 +5,13 @@
 #include "platform/backend/Backend.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/BannerView.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-namespace engine {
-class LocalAdvertising;
-class LocalSocialNetwork;
-class CanvasSocialDialogs;
-} // namespace engine
+class GameServices;
 
 namespace bench {
 
@@ -41,10 +36,7 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<engine::Backend> backend_;
     std::unique_ptr<engine::Engine> engine_;
-    std::shared_ptr<engine::LocalSocialNetwork> social_;
-    std::shared_ptr<engine::CanvasSocialDialogs> dialogs_;
-    std::shared_ptr<engine::LocalAdvertising> ads_;
-    std::unique_ptr<engine::BannerView> banner_;
+    std::unique_ptr<GameServices> services_;
 };
 
 // A new player's way in: consent, a name, the welcome bonus; then the home screen settles.
