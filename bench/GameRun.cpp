@@ -12,21 +12,15 @@
 
 #include <stdexcept>
 
-#include <stdlib.h>
 
 namespace bench {
 
 GameRun::GameRun(std::uint64_t seed) {
     engine::Log::setSdlOutput(false);
-    std::string pattern = (std::filesystem::temp_directory_path() / "scratch-run-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temp folder");
-    }
-    folder_ = pattern;
     engine::Random::seed(seed);
     engine::EngineConfig config;
     config.assetsDir = SCRATCH_ASSETS_DIR;
-    config.dataDir = folder_;
+    config.dataDir = folder_.path();
     backend_ = engine::makeHeadlessBackend(config.screenWidth, config.screenHeight, FRAME);
     engine_ = std::make_unique<engine::Engine>(config);
     engine_->device().setClock(engine::Clock(*engine::parseLocalDateTime("2026/12/23 10:00:00")));
@@ -44,8 +38,6 @@ GameRun::~GameRun() {
     services_.reset();
     engine_.reset();
     backend_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 void GameRun::play(const std::string& script, const std::function<void()>& step) {

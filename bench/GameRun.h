@@ -2,6 +2,7 @@
 // The real game in this process, headless, as the app runs it: the real scenes, scripts, local
 // platform services and the banner overlay, on a data folder of its own.
 
+#include "BenchFolder.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Engine.h"
@@ -33,7 +34,7 @@ public:
     engine::Renderer& renderer() { return backend_->renderer(); }
 
 private:
-    std::filesystem::path folder_;
+    BenchFolder folder_;
     std::unique_ptr<engine::Backend> backend_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<GameServices> services_;

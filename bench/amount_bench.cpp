@@ -15,11 +15,12 @@
 #include "ticket/Amount.h"
 #include "ticket/ScratchBrush.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
-#include <stdlib.h>
 #include <string>
 
 namespace {
@@ -28,14 +29,9 @@ class BenchEngine {
 public:
     BenchEngine() {
         engine::Log::setSdlOutput(false);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scratch-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            data_ = pattern;
-        }
         engine::EngineConfig config;
         config.assetsDir = SCRATCH_ASSETS_DIR;
-        config.dataDir = data_;
+        config.dataDir = data_.path();
         engine_ = std::make_unique<engine::Engine>(config);
         registerGameScripts(engine_->registry());
         engine_->scenes().readBuildList();
@@ -43,11 +39,7 @@ public:
         engine_->scenes().loadSceneNow("ScratchSample");
         engine_->frame(FRAME);
     }
-    ~BenchEngine() {
-        engine_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(data_, ignored);
-    }
+    ~BenchEngine() { engine_.reset(); }
 
     engine::Engine& get() { return *engine_; }
 
@@ -69,7 +61,7 @@ public:
     static constexpr float FRAME = 1.0f / 60.0f;
 
 private:
-    std::filesystem::path data_;
+    bench::BenchFolder data_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

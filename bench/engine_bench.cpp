@@ -16,6 +16,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -24,7 +26,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <stdlib.h>
 
 namespace {
 
@@ -62,31 +63,9 @@ std::string cellsScene() {
     return "{\"objects\": [" + objects + "]}";
 }
 
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scratch-engine-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temp folder");
-        }
-        path_ = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 void BM_EngineFrameSevenCellsRaycasting(benchmark::State& state) {
     engine::Log::setSdlOutput(false);
-    BenchFolder folder;
+    bench::BenchFolder folder;
     const auto assets = folder.path() / "assets";
     std::filesystem::create_directories(assets / "Scenes");
     std::filesystem::create_directory_symlink(std::filesystem::path(SCRATCH_ASSETS_DIR) / "Sprites",

@@ -6,6 +6,8 @@
 #include "ChildRun.h"
 #include "SideBySide.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,11 +27,6 @@ const std::string PICTURE = std::string(SCRATCH_ASSETS_DIR) + "/Sprites/Home/bac
 class PlayerFolder {
 public:
     PlayerFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scratch-start-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
         std::ofstream(path_ / "new.txt") << "frames 5\ntap ButtonRelevantAds\ntap InputName\n"
                                             "type Ann\ntap ButtonConfirm\nframes 5\nquit\n";
         std::ofstream(path_ / "ticket.txt")
@@ -37,10 +34,6 @@ public:
                "scratch Amount1*\nscratch Amount2*\nquit\n";
         bench::runChild(game({"--headless", "--input", (path_ / "new.txt").string()}),
                         headlessEnv());
-    }
-    ~PlayerFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
     }
     PlayerFolder(const PlayerFolder&) = delete;
     PlayerFolder& operator=(const PlayerFolder&) = delete;
@@ -56,14 +49,14 @@ public:
         argv.insert(argv.end(), extra.begin(), extra.end());
         return argv;
     }
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return path_.path(); }
 
     static std::map<std::string, std::string> headlessEnv() {
         return {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
     }
 
 private:
-    std::filesystem::path path_;
+    bench::BenchFolder path_;
 };
 
 std::vector<std::string> floorRun(std::vector<std::string> extra) {

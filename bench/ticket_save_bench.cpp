@@ -10,12 +10,13 @@
 #include "player/TicketInPlayStore.h"
 #include "player/TicketPosting.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,7 @@ class BenchStore {
 public:
     BenchStore() {
         engine::Log::setSdlOutput(false);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scratch-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            folder_ = pattern;
-        }
-        db_ = std::make_unique<Database>(folder_.string(), true);
+        db_ = std::make_unique<Database>(folder_.path().string(), true);
         db_->insertRecord(Database::TABLE_SETTINGS, {{Database::SETTINGS_USER, "Ann"},
                                                      {Database::SETTINGS_LAST_LOGIN_DATE, "x"},
                                                      {Database::SETTINGS_TOTAL_AMOUNT, "100"}});
@@ -59,15 +55,11 @@ public:
         }
         TicketInPlayStore(*db_).keepMainDraw(ticket_, 250, cells);
     }
-    ~BenchStore() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
     Database& db() { return *db_; }
     std::int64_t ticket() const { return ticket_; }
 
 private:
-    std::filesystem::path folder_;
+    bench::BenchFolder folder_;
     std::unique_ptr<Database> db_;
     std::int64_t ticket_ = 0;
 };

@@ -19,11 +19,12 @@
 #include "player/CrossSceneClass.h"
 #include "player/Database.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
-#include <stdlib.h>
 #include <string>
 
 namespace {
@@ -34,13 +35,8 @@ class TicketStage {
 public:
     TicketStage() {
         engine::Log::setSdlOutput(false);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scratch-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            data_ = pattern;
-        }
         {
-            Database db(data_.string(), true);
+            Database db(data_.path().string(), true);
             db.insertRecord(Database::TABLE_SETTINGS,
                             {{Database::SETTINGS_USER, "Ann"},
                              {Database::SETTINGS_LAST_LOGIN_DATE, "2026/12/23"},
@@ -49,7 +45,7 @@ public:
         }
         engine::EngineConfig config;
         config.assetsDir = SCRATCH_ASSETS_DIR;
-        config.dataDir = data_;
+        config.dataDir = data_.path();
         engine_ = std::make_unique<engine::Engine>(config);
         registerGameScripts(engine_->registry());
         engine_->scenes().readBuildList();
@@ -62,8 +58,6 @@ public:
     ~TicketStage() {
         engine_.reset();
         CrossSceneClass::reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(data_, ignored);
     }
 
     engine::Engine& get() { return *engine_; }
@@ -86,7 +80,7 @@ public:
     }
 
 private:
-    std::filesystem::path data_;
+    bench::BenchFolder data_;
     std::unique_ptr<engine::Engine> engine_;
 };
 
