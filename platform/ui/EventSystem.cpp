@@ -119,19 +119,7 @@ void EventSystem::process() {
         }
         ScrollRect* scroll = inSelfOrAncestors<ScrollRect>(top);
         dragScroll_ = scroll != nullptr ? scroll->gameObject().ref() : ObjectRef();
-        InputField* field = inSelfOrAncestors<InputField>(top);
-        if (SceneObject* old = focused_.get();
-            old != nullptr && (field == nullptr || &field->gameObject() != old)) {
-            if (auto* f = old->getComponent<InputField>()) {
-                f->setFocused(false);
-            }
-        }
-        if (field != nullptr && field->interactable) {
-            field->setFocused(true);
-            focused_ = field->gameObject().ref();
-        } else {
-            focused_.reset();
-        }
+        focusField(inSelfOrAncestors<InputField>(top));
     }
 
     if (in.getButton("Fire1") && dragScroll_) {
