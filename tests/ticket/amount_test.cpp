@@ -146,7 +146,7 @@ TEST(AmountScratch, ClearsTheSquareUnderThePointerCountedFromTheCoversLowerLeft)
 }
 
 // Fire1 held along world points, one a frame (the first is the press), then let go.
-void strokeThrough(CellStage& stage, std::initializer_list<engine::Vec2> path) {
+void strokeThrough(CellStage& stage, const std::vector<engine::Vec2>& path) {
     bool first = true;
     for (const engine::Vec2 p : path) {
         stage.input().setPointer(stage.toScreen(p));
@@ -224,17 +224,7 @@ TEST_P(AmountStrokeShareTest, ThePercentageIsTheClearedShare) {
     for (const engine::Vec2 p : GetParam().path) {
         path.push_back({LEFT.x + p.x, LEFT.y + p.y});
     }
-    bool first = true;
-    for (const engine::Vec2 p : path) {
-        stage.input().setPointer(stage.toScreen(p));
-        if (first) {
-            stage.input().setButton(FIRE1, true);
-            first = false;
-        }
-        stage.frames(1);
-    }
-    stage.input().setButton(FIRE1, false);
-    stage.frames(1);
+    strokeThrough(stage, path);
 
     const long long cleared = coverTexture(cell).transparentPixels();
     EXPECT_GT(cleared, 0);
