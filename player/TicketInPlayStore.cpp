@@ -128,41 +128,41 @@ std::optional<TicketInPlay> TicketInPlayStore::find(std::int64_t ticket) const {
     return readOne(file_, " where " + TICKET_ID + " = ?", ticket);
 }
 
+namespace {
+
+// Keeps one part of a ticket's draw (its amount and its cells) once: `condition` says which
+// part may still be kept; anything else is a caller's fault.
+void keepDrawPart(const std::string& file, std::int64_t ticket, const std::string& amountColumn,
+                  const std::string& cellsColumn, const std::string& condition, std::int32_t amount,
+                  const std::string& json, const std::string& refusal) {
+    const int changed =
+        writeOnce(file,
+                  "update " + T::TABLE_TICKET + " set " + amountColumn + " = ?, " + cellsColumn +
+                      " = ? where " + T::TICKET_ID + " = ?" + IN_PLAY + " and " + condition,
+                  [&](SQLite::Statement& s) {
+                      s.bind(1, amount);
+                      s.bind(2, json);
+                      s.bind(3, static_cast<std::int64_t>(ticket));
+                  });
+    if (changed != 1) {
+        throw std::logic_error("ticket " + std::to_string(ticket) + " is not in play" + refusal);
+    }
+}
+
+} // namespace
+
 void TicketInPlayStore::keepMainDraw(std::int64_t ticket, std::int32_t amountWon,
                                      const std::vector<KeptCell>& cells) {
-    const std::string json = store::cellsToJson(cells);
-    const int changed = writeOnce(file_,
-                                  "update " + TABLE_TICKET + " set " + TICKET_AMOUNT_WON +
-                                      " = ?, " + TICKET_CELLS + " = ? where " + TICKET_ID + " = ?" +
-                                      IN_PLAY + " and " + TICKET_AMOUNT_WON + " is null",
-                                  [&](SQLite::Statement& s) {
-                                      s.bind(1, amountWon);
-                                      s.bind(2, json);
-                                      s.bind(3, static_cast<std::int64_t>(ticket));
-                                  });
-    if (changed != 1) {
-        throw std::logic_error("ticket " + std::to_string(ticket) +
-                               " is not in play or its draw is already kept");
-    }
+    keepDrawPart(file_, ticket, TICKET_AMOUNT_WON, TICKET_CELLS, TICKET_AMOUNT_WON + " is null",
+                 amountWon, store::cellsToJson(cells), " or its draw is already kept");
 }
 
 void TicketInPlayStore::keepBonusDraw(std::int64_t ticket, std::int32_t amountWonBonus,
                                       const KeptCell& cell) {
-    const std::string json = store::cellToJson(cell);
-    const int changed = writeOnce(file_,
-                                  "update " + TABLE_TICKET + " set " + TICKET_AMOUNT_WON_BONUS +
-                                      " = ?, " + TICKET_BONUS_CELL + " = ? where " + TICKET_ID +
-                                      " = ?" + IN_PLAY + " and " + TICKET_AMOUNT_WON +
-                                      " is not null and " + TICKET_AMOUNT_WON_BONUS + " is null",
-                                  [&](SQLite::Statement& s) {
-                                      s.bind(1, amountWonBonus);
-                                      s.bind(2, json);
-                                      s.bind(3, static_cast<std::int64_t>(ticket));
-                                  });
-    if (changed != 1) {
-        throw std::logic_error("ticket " + std::to_string(ticket) +
-                               " is not in play, not drawn yet or its bonus is already kept");
-    }
+    keepDrawPart(file_, ticket, TICKET_AMOUNT_WON_BONUS, TICKET_BONUS_CELL,
+                 TICKET_AMOUNT_WON + " is not null and " + TICKET_AMOUNT_WON_BONUS + " is null",
+                 amountWonBonus, store::cellToJson(cell),
+                 ", not drawn yet or its bonus is already kept");
 }
 
 bool TicketInPlayStore::saveUncoveredState(std::int64_t ticket,
