@@ -107,8 +107,9 @@ void Amount::update() {
             stepFade();
         } else if (!strokes.empty() || fire2) {
             const engine::Camera& camera = mainCamera();
+            std::optional<std::vector<engine::BoxCollider2D*>> colliders; // gathered once, if hit
             for (const engine::Stroke& stroke : strokes) {
-                painted = scratchAlong(camera, stroke) || painted;
+                painted = scratchAlong(camera, stroke, colliders) || painted;
             }
         }
         if (painted) {
@@ -129,7 +130,8 @@ void Amount::update() {
     updatePercentage();
 }
 
-bool Amount::scratchAlong(const engine::Camera& camera, const engine::Stroke& stroke) {
+bool Amount::scratchAlong(const engine::Camera& camera, const engine::Stroke& stroke,
+                          std::optional<std::vector<engine::BoxCollider2D*>>& colliders) {
     const engine::BoxCollider2D* box = coverCollider.get();
     if (box == nullptr || !box->enabled || !box->gameObject().activeInHierarchy()) {
         return false;
@@ -143,10 +145,11 @@ bool Amount::scratchAlong(const engine::Camera& camera, const engine::Stroke& st
     if (stamps.empty()) {
         return false;
     }
-    const std::vector<engine::BoxCollider2D*> colliders =
-        scene().findComponents<engine::BoxCollider2D>();
+    if (!colliders) {
+        colliders = scene().findComponents<engine::BoxCollider2D>();
+    }
     for (const StrokeStamp& stamp : stamps) {
-        const engine::RaycastHit2D hit = engine::Physics2D::raycast(colliders, stamp.world);
+        const engine::RaycastHit2D hit = engine::Physics2D::raycast(*colliders, stamp.world);
         if (!hit || hit.collider->gameObject().name() != name) {
             continue; // something else lies on top here
         }

@@ -89,8 +89,10 @@ private:
     engine::Color coverColourUnder(engine::Vec2 uv) const;
     // A flake or so of the cover's colour where a stamp that cleared `freshPixels` landed.
     void throwFlakes(engine::Vec2 world, engine::Color colour, int freshPixels);
-    // Brushes the stroke's path over the cover; true when it painted.
-    bool scratchAlong(const engine::Camera& camera, const engine::Stroke& stroke);
+    // Brushes the stroke's path over the cover; true when it painted. The scene's colliders are
+    // gathered into `colliders` the first time a stroke of the frame reaches this cover.
+    bool scratchAlong(const engine::Camera& camera, const engine::Stroke& stroke,
+                      std::optional<std::vector<engine::BoxCollider2D*>>& colliders);
     bool IsPointerOverUIObject(engine::Vec2 screenPoint);
     // The scene's main camera; throws when there is none.
     const engine::Camera& mainCamera();
