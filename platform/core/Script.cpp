@@ -9,14 +9,6 @@
 
 namespace engine {
 
-Script::BusyMark::BusyMark(const Script& script) : scene_(script.scene()) {
-    scene_.enterBusy();
-}
-
-Script::BusyMark::~BusyMark() {
-    scene_.leaveBusy();
-}
-
 void Script::registerHandler(std::string name, std::function<void()> handler) {
     handlers_[std::move(name)] = std::move(handler);
 }
@@ -114,7 +106,7 @@ void Script::runUpdate() {
 
 void Script::runRoutines() {
     const Time& now = time();
-    const BusyMark busy(*this);
+    const Scene::Busy busy(scene());
     ++routineDepth_;
     // Routines started during this pass wait for the next frame.
     const std::size_t count = routines_.size();

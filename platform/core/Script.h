@@ -27,6 +27,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 
 #include <functional>
 #include <map>
@@ -87,7 +88,7 @@ public:
 
     // Runs `call` under the error guard, naming this script and `step` in the log.
     template <class F> bool guarded(std::string_view step, F&& call) {
-        const BusyMark busy(*this);
+        const Scene::Busy busy(scene());
         try {
             call();
             return true;
@@ -100,17 +101,6 @@ public:
     }
 
 private:
-    // Marks the script's scene busy while one of its calls runs.
-    class BusyMark {
-    public:
-        explicit BusyMark(const Script& script);
-        ~BusyMark();
-        BusyMark(const BusyMark&) = delete;
-        BusyMark& operator=(const BusyMark&) = delete;
-
-    private:
-        Scene& scene_;
-    };
     struct OwnedRoutine {
         std::string name;
         Routine routine;
