@@ -26,12 +26,8 @@ ScratchFlakes& ScratchFlakes::of(engine::Scene& scene) {
 }
 
 float ScratchFlakes::random(float low, float high) {
-    // xorshift32: cheap, and leaves the game's own generator alone.
-    seed_ ^= seed_ << 13;
-    seed_ ^= seed_ >> 17;
-    seed_ ^= seed_ << 5;
-    return low +
-           (high - low) * static_cast<float>(seed_ & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
+    const std::uint32_t bits = bits_.next();
+    return low + (high - low) * static_cast<float>(bits & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
 }
 
 ScratchFlakes::Flake& ScratchFlakes::nextSlot() {

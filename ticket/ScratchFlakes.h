@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Script.h"
+#include "platform/core/Xorshift.h"
 #include "platform/render/Sprite.h"
 
 #include <array>
@@ -54,6 +55,6 @@ private:
     std::array<Flake, MAX_FLAKES> flakes_;
     int next_ = 0;
     bool made_ = false;
-    std::uint32_t seed_ = 0x9E3779B9u;
+    engine::Xorshift32 bits_{0x9E3779B9u};
     engine::Sprite sprite_;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Xorshift.h"
 #include "platform/ui/Image.h"
 
 #include <algorithm>
@@ -21,18 +22,15 @@ const std::array<engine::Color, 5> COLOURS{{
     {0.55f, 0.9f, 0.45f, 0.8f},
 }};
 
-// A small fixed sequence (xorshift), the same on every run.
+// A small fixed sequence, the same on every run.
 class Sequence {
 public:
     float next(float low, float high) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return low + (high - low) * static_cast<float>(state % 10000u) / 10000.0f;
+        return low + (high - low) * static_cast<float>(bits_.next() % 10000u) / 10000.0f;
     }
 
 private:
-    std::uint32_t state = 0x2545F491u;
+    engine::Xorshift32 bits_{0x2545F491u};
 };
 
 constexpr float TWO_PI = 6.2831853f;

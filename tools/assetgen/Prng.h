@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Xorshift.h"
+
 #include <cstdint>
 
 namespace assetgen {
@@ -8,14 +10,9 @@ namespace assetgen {
 // nothing here may read the clock or the system's random device.
 class Prng {
 public:
-    explicit Prng(std::uint32_t seed) : state_(seed == 0 ? 0x9E3779B9u : seed) {}
+    explicit Prng(std::uint32_t seed) : bits_(seed) {}
 
-    std::uint32_t next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
-    }
+    std::uint32_t next() { return bits_.next(); }
 
     // Uniform float in [0, 1).
     float unit() { return static_cast<float>(next() >> 8) / 16777216.0f; }
@@ -29,7 +26,7 @@ public:
     }
 
 private:
-    std::uint32_t state_;
+    engine::Xorshift32 bits_;
 };
 
 } // namespace assetgen
