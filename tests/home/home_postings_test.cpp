@@ -118,8 +118,7 @@ TEST_F(HomePostingsTest, RefusedLastWriteTakesTheEarlierOnesWithIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        inspect::exec(folder.dbFile(), std::string("create trigger refuse before ") + c.refused +
-                                           " begin select raise(abort, 'disk full'); end;");
+        inspect::refuseWrites(folder.dbFile(), c.refused, "disk full");
         EXPECT_THROW(c.post(db), StoreError);
         EXPECT_EQ(settings(), (std::vector<std::string>{"Ann|2026/12/22|100"}));
         EXPECT_TRUE(history().empty());
@@ -129,9 +128,8 @@ TEST_F(HomePostingsTest, RefusedLastWriteTakesTheEarlierOnesWithIt) {
 }
 
 TEST_F(HomePostingsTest, RefusedWelcomeBonusLeavesTheNewStoreEmpty) {
-    inspect::exec(folder.dbFile(), "delete from settings; delete from audit; "
-                                   "create trigger refuse before insert on log "
-                                   "begin select raise(abort, 'disk full'); end;");
+    inspect::exec(folder.dbFile(), "delete from settings; delete from audit;");
+    inspect::refuseWrites(folder.dbFile(), "insert on log", "disk full");
     EXPECT_THROW(postWelcomeBonus(db, "Zoe", "2026/12/23", "10:00:00"), StoreError);
     EXPECT_TRUE(settings().empty());
     EXPECT_TRUE(history().empty());

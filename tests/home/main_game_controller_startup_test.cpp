@@ -222,12 +222,6 @@ TEST_F(StartupTest, NameEntryWithAMarkerThatCannotBeWrittenStillCompletes) {
     EXPECT_EQ(number("select count(*) from log"), 1);
 }
 
-// A store that refuses one kind of write, as a full disk or a broken file would mid-posting.
-void refuseWrites(const std::filesystem::path& db, const std::string& event) {
-    inspect::exec(db, "create trigger refuse before " + event +
-                          " begin select raise(abort, 'disk I/O error'); end;");
-}
-
 TEST_F(StartupTest, DailyRewardThatCannotBeStoredIsToldAndPaidOnceOnTheNextVisit) {
     // Each write of the reward refused in turn: the first, the middle and the last.
     for (const std::string event : {"update of totalamount on settings",
@@ -237,7 +231,7 @@ TEST_F(StartupTest, DailyRewardThatCannotBeStoredIsToldAndPaidOnceOnTheNextVisit
         CrossSceneClass::reset();
         log.clear();
         seedPlayer("Bob", "2026/12/22", 40);
-        refuseWrites(dbFile(), event);
+        inspect::refuseWrites(dbFile(), event);
         startHome();
 
         // Nothing half-written, nothing announced; the stored name and balance are shown.
@@ -273,7 +267,7 @@ TEST_F(StartupTest, NameEntryThatCannotBeStoredIsToldAndKeepsTheWelcomePanel) {
         CrossSceneClass::reset();
         log.clear();
         startHome();
-        refuseWrites(dbFile(), event);
+        inspect::refuseWrites(dbFile(), event);
         tap("Canvas/WelcomePanel/Window/InputName");
         typeText("Ann");
         tap("Canvas/WelcomePanel/Window/ButtonConfirm");

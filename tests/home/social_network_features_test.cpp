@@ -249,8 +249,7 @@ TEST_F(SocialTest, RewardThatCannotBeStoredIsToldNotAnnouncedAndPaysOnceLater) {
         CrossSceneClass::reset();
         log.clear();
         startLoggedIn();
-        inspect::exec(dbFile(), "create trigger refuse before " + c.event +
-                                    " begin select raise(abort, 'disk I/O error'); end;");
+        inspect::refuseWrites(dbFile(), c.event);
         const auto queueSuccess = [&] {
             if (c.button == INVITE) {
                 social->queueAppRequestResult(engine::invitedResult("f1,f2"));

@@ -130,8 +130,7 @@ TEST_F(PurchaseTest, StoreFailureIsToldAndPutsTheHomeScreenBackAsItWas) {
         CrossSceneClass::reset();
         log.clear();
         seedPlayer("Ann", "2026/12/23", 100);
-        inspect::exec(dbFile(), "create trigger refuse before " + event +
-                                    " begin select raise(abort, 'disk I/O error'); end;");
+        inspect::refuseWrites(dbFile(), event);
         CrossSceneClass::alreadyBeenHomeScreen = true; // no greeting among the toasts
         startHome();
         const auto record = controller().settingsScratch;
@@ -166,8 +165,7 @@ TEST_F(PurchaseTest, StoreFailureIsToldAndPutsTheHomeScreenBackAsItWas) {
 TEST_F(PurchaseTest, FailedPurchaseLeavesAHiddenBannerHidden) {
     seedPlayer("Ann", "2026/12/23", 100);
     ads->setBannerAvailable(false);
-    inspect::exec(dbFile(), "create trigger refuse before insert on log "
-                            "begin select raise(abort, 'disk I/O error'); end;");
+    inspect::refuseWrites(dbFile(), "insert on log");
     CrossSceneClass::alreadyBeenHomeScreen = true;
     startHome();
     tap(HALF_MILLION_BUTTON);

@@ -37,4 +37,16 @@ inline void exec(const std::filesystem::path& file, const std::string& sql) {
     db.exec(sql);
 }
 
+// Makes the store refuse one kind of write (`event`: "insert on log", "update of settled on
+// ticket", ...) with SQLite's own words, as a full disk or a broken file would mid-posting.
+inline void refuseWrites(const std::filesystem::path& file, const std::string& event,
+                         const std::string& says = "disk I/O error") {
+    exec(file, "create trigger refuse before " + event + " begin select raise(abort, '" + says +
+                   "'); end;");
+}
+
+inline void allowWrites(const std::filesystem::path& file) {
+    exec(file, "drop trigger refuse");
+}
+
 } // namespace inspect

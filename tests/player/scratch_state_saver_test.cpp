@@ -52,8 +52,7 @@ TEST_F(ScratchStateSaverTest, StoppingWritesWhatIsStillPending) {
 
 TEST_F(ScratchStateSaverTest, AFailedWriteIsReportedOnceAndTheNextOneGoesThrough) {
     ScratchStateSaver saver(TicketInPlayStore(db), ticket);
-    inspect::exec(folder.dbFile(), "create trigger refuse before update on ticket "
-                                   "begin select raise(abort, 'disk full'); end;");
+    inspect::refuseWrites(folder.dbFile(), "update on ticket", "disk full");
     saver.save(state(0x01));
     saver.flush();
     const auto failure = saver.takeFailure();

@@ -91,8 +91,7 @@ TEST_F(TicketInPlayStoreTest, ASecondPurchaseWhileOneIsInPlayChangesNothing) {
 }
 
 TEST_F(TicketInPlayStoreTest, PurchaseFailingAtTheTicketLeavesNoPayment) {
-    inspect::exec(folder.dbFile(), "create trigger refuse before insert on ticket "
-                                   "begin select raise(abort, 'disk full'); end;");
+    inspect::refuseWrites(folder.dbFile(), "insert on ticket", "disk full");
     EXPECT_THROW(buy(), StoreError);
     EXPECT_EQ(number("select totalamount from settings"), 100);
     EXPECT_EQ(number("select count(*) from log"), 0);

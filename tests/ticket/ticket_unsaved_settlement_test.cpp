@@ -23,13 +23,6 @@ const char* SCRATCH_RESUMED = "scratch Amount*\nframes 2\n";
 std::string dbFile(TicketSceneRun& run) {
     return run.dataFolder() + "/scratch.db";
 }
-void refuse(TicketSceneRun& run, const std::string& event) {
-    inspect::exec(dbFile(run), "create trigger refuse before " + event +
-                                   " begin select raise(abort, 'disk I/O error'); end;");
-}
-void allow(TicketSceneRun& run) {
-    inspect::exec(dbFile(run), "drop trigger refuse");
-}
 long long number(TicketSceneRun& run, const std::string& sql) {
     return inspect::number(dbFile(run), sql);
 }
@@ -61,7 +54,7 @@ TEST_P(TicketUnsavedWin, StaysInPlayUnannouncedAndIsPaidOnceWhenSettledAgain) {
     TicketSceneRun run(Bought{}, w.scene, w.seed, 100);
     ASSERT_TRUE(run.runDraw());
     ASSERT_EQ(run.controller().amountWon + run.controller().amountWonBonus, w.total);
-    refuse(run, w.refused);
+    inspect::refuseWrites(dbFile(run), w.refused);
     run.play(SCRATCH_EVERYTHING);
 
     EXPECT_TRUE(run.controller().winUnsaved);
@@ -71,7 +64,7 @@ TEST_P(TicketUnsavedWin, StaysInPlayUnannouncedAndIsPaidOnceWhenSettledAgain) {
     EXPECT_EQ(run.store().getSettings().amount, 100 - w.price);
     EXPECT_EQ(number(run, "select count(*) from log where amountp > 0"), 0);
 
-    allow(run);
+    inspect::allowWrites(dbFile(run));
     if (w.retry == Retry::CheckTicket) {
         run.play("tap ButtonCheck\nframes 2\n");
     } else {
@@ -115,7 +108,7 @@ TEST(TicketUnsavedLoss, IsShownAsALossAndClosedWhenItResumes) {
     TicketSceneRun run(Bought{}, "MillionLottery", 1, 100);
     ASSERT_TRUE(run.runDraw());
     ASSERT_EQ(run.controller().amountWon + run.controller().amountWonBonus, 0);
-    refuse(run, "update of settled on ticket");
+    inspect::refuseWrites(dbFile(run), "update of settled on ticket");
     run.play(SCRATCH_EVERYTHING);
 
     // A loss pays nothing, so it is told as it is; the ticket is closed later.
@@ -134,7 +127,7 @@ TEST(TicketUnsavedLoss, IsShownAsALossAndClosedWhenItResumes) {
     EXPECT_EQ(run.scene().name(), "Home");
 
     // The home screen posts its own daily bonus; the loss itself pays nothing, now or later.
-    allow(run);
+    inspect::allowWrites(dbFile(run));
     run.load("MillionLottery");
     ASSERT_TRUE(run.controller().resumed);
     run.play(SCRATCH_RESUMED);
