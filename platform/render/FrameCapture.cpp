@@ -1,5 +1,6 @@
-// Renderer::capture: a frame drawn into a texture target and read back once, for a scene
-// change's cross-fade. Rare (once a scene change), so the read-back's stall is affordable.
+// Renderer::capture: a frame drawn into a texture target that is itself the picture, for a scene
+// change's cross-fade. It stays on the GPU side: no read-back, no CPU copy, no second texture,
+// since the fade only ever draws it whole with one alpha.
 
 #include "platform/render/Renderer.h"
 
@@ -28,9 +29,12 @@ std::shared_ptr<Texture> Renderer::capture(const Scene& scene, Resources& resour
     SDL_RenderGetScale(renderer_, &sx, &sy);
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * sx)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * sy)));
+    // A frame is opaque. SDL's software renderer copies a picture without an alpha channel at one
+    // alpha fast, and one with an alpha channel per pixel slowly; a GPU does either for free.
+    const Uint32 format = softwareRenderer_ ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888)
+                                            : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> target(
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h),
-        SDL_DestroyTexture);
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h), SDL_DestroyTexture);
     if (!target || SDL_SetRenderTarget(renderer_, target.get()) != 0) {
         Log::error(std::string("Cannot draw a scene into a picture: ") + SDL_GetError());
         return nullptr;
@@ -38,18 +42,39 @@ std::shared_ptr<Texture> Renderer::capture(const Scene& scene, Resources& resour
     // A target starts at scale 1; the frame is laid out in the logical size.
     SDL_RenderSetScale(renderer_, sx, sy);
     render(scene, resources);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    const bool read =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
-    const std::string readError = read ? std::string() : std::string(SDL_GetError());
     SDL_SetRenderTarget(renderer_, nullptr);
+    // Its pixels are read back only if something asks for them (a copy to paint on).
+    const std::weak_ptr<Renderer*> self = self_;
+    SDL_Texture* const drawn = target.get();
+    auto picture = std::make_shared<Texture>(w, h, [self, drawn, w, h] {
+        const auto renderer = self.lock();
+        return renderer ? (*renderer)->readBack(drawn, w, h) : std::vector<std::uint8_t>();
+    });
+    picture->name = "last frame";
+    keepDrawn(picture, target.release(), format == SDL_PIXELFORMAT_RGB888);
+    return picture;
+}
+
+std::vector<std::uint8_t> Renderer::readBack(SDL_Texture* texture, int width, int height) {
+    SDL_Texture* const current = SDL_GetRenderTarget(renderer_);
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) *
+                                   static_cast<std::size_t>(height) * 4);
+    const bool read = SDL_SetRenderTarget(renderer_, texture) == 0 &&
+                      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                           width * 4) == 0;
+    const std::string readError = read ? std::string() : std::string(SDL_GetError());
+    SDL_SetRenderTarget(renderer_, current);
+    if (current != nullptr) {
+        SDL_RenderSetScale(renderer_, sx, sy);
+    }
     if (!read) {
         Log::error("Cannot read a scene's picture back: " + readError);
-        return nullptr;
+        return {};
     }
-    auto picture = std::make_shared<Texture>(w, h, std::move(rgba));
-    picture->name = "last frame";
-    return picture;
+    return rgba;
 }
 
 } // namespace engine

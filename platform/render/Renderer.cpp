@@ -195,6 +195,15 @@ SDL_Texture* Renderer::gpuTexture(const std::shared_ptr<Texture>& texture) {
     return slot->texture;
 }
 
+void Renderer::keepDrawn(const std::shared_ptr<Texture>& picture, SDL_Texture* drawn, bool opaque) {
+    auto entry = std::make_unique<Entry>();
+    entry->owner = picture;
+    entry->texture = drawn;
+    entry->version = picture->version();
+    entry->opaque = opaque;
+    cache_[picture.get()] = std::move(entry);
+}
+
 void Renderer::upload(Entry& slot, const Texture& texture) {
     // A brush stroke changes a few hundred pixels of a cover: send only those.
     const Texture::Region r = texture.changedSince(slot.version);

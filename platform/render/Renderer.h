@@ -71,6 +71,10 @@ private:
     // Copies a picture at its size: its opaque inside unblended, the edges around it blended.
     void copyAroundOpaqueInside(SDL_Texture* t, const SDL_Rect& inner, const SDL_Rect& dst);
     void upload(Entry& slot, const Texture& texture);
+    // Takes `drawn` as the GPU copy of `picture`, a picture drawn here rather than uploaded.
+    void keepDrawn(const std::shared_ptr<Texture>& picture, SDL_Texture* drawn, bool opaque);
+    // The pixels of a texture this renderer drew into, as RGBA; none when they cannot be read.
+    std::vector<std::uint8_t> readBack(SDL_Texture* texture, int width, int height);
     void dropExpired();
     // The screen rectangle (origin bottom-left) as SDL's whole-pixel one (origin top-left).
     SDL_Rect pixelRect(Rect screen) const;
@@ -90,6 +94,8 @@ private:
     // rather than modulated or scaled in every copy.
     bool softwareRenderer_ = false;
     std::uint64_t frame_ = 0;
+    // What a picture drawn here holds to read itself back: it may outlive the renderer.
+    std::shared_ptr<Renderer*> self_ = std::make_shared<Renderer*>(this);
 };
 
 } // namespace engine

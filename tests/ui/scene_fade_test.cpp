@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -108,6 +109,31 @@ TEST_F(SceneCrossFadeTest, TheOldScenesLookFadesOutOverTheTicketInAFifthOfASecon
         EXPECT_GT(difference(middle, *end), apart * 0.3);
         EXPECT_LT(difference(middle, *end), apart * 0.7);
     }
+}
+
+// The look kept for the fade is drawn apart from the screen (into a picture without an alpha
+// channel, which fades fast): labels, tints, blends and fills must come out as on the screen.
+TEST_F(SceneCrossFadeTest, TheOldScenesLookIsTheScreenAsDrawnPixelForPixel) {
+    seedPlayer("Ann", "2026/12/23", 100);
+    startHome();
+    runSeconds(3.5f);
+    const enginetest::PngImage screen = shot();
+    const auto look = view.renderer().capture(scene(), engine.resources());
+    ASSERT_NE(look, nullptr);
+    ASSERT_EQ(look->width(), screen.width());
+    ASSERT_EQ(look->height(), screen.height());
+    int differing = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            const engine::Color c = look->getPixel(x, screen.height() - 1 - y);
+            const enginetest::Rgba p = screen.at(x, y);
+            const auto byte = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
+            if (byte(c.r) != p.r || byte(c.g) != p.g || byte(c.b) != p.b || byte(c.a) != 255) {
+                ++differing;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(SceneCrossFadeTest, TheNewSceneTakesTapsWhileTheOldOneFadesOut) {

@@ -88,6 +88,35 @@ TEST_F(DemoRenderTest, AUiObjectScaledToNothingIsNotDrawn) {
     EXPECT_TRUE(looksLike(view.draw(fx), 125, 740, BACKGROUND));
 }
 
+// A scene's look kept for a cross-fade stays on the renderer's side: no CPU copy, yet drawn
+// with any alpha, and its pixels read back when asked for, or clear once its renderer is gone.
+TEST_F(DemoRenderTest, ASceneLookIsKeptWithoutACopyAndFadesOverTheNextFrame) {
+    std::shared_ptr<engine::Texture> look;
+    {
+        HeadlessView other;
+        look = other.renderer().capture(fx.scene(), fx.engine().resources());
+        ASSERT_NE(look, nullptr);
+        EXPECT_FALSE(look->holdsPixels());
+    }
+    EXPECT_EQ(look->getPixel(125, 220), engine::Color::clear()) << "its renderer is gone";
+
+    look = view.renderer().capture(fx.scene(), fx.engine().resources());
+    ASSERT_NE(look, nullptr);
+    fx.scene().findPath("Canvas/ButtonPress")->transform().localScale = {0, 0, 1};
+    view.renderer().setOverlay([&look](engine::Renderer& r) {
+        r.drawTexture(look, {0, 0, 540, 960}, {1, 1, 1, 0.5f});
+    });
+    const PngImage image = view.draw(fx);
+    EXPECT_FALSE(look->holdsPixels()) << "drawn faded without a copy of its pixels";
+    // Half the button's green over the background where the button is gone.
+    const Rgba half{(BUTTON_GREEN.r + BACKGROUND.r) / 2, (BUTTON_GREEN.g + BACKGROUND.g) / 2,
+                    (BUTTON_GREEN.b + BACKGROUND.b) / 2, 255};
+    EXPECT_TRUE(looksLike(image, 125, 740, half));
+    EXPECT_TRUE(looksLike(image, 2, 2, BACKGROUND));
+    const engine::Color green = look->getPixel(125, 960 - 1 - 740);
+    EXPECT_NEAR(green.g * 255.0f, BUTTON_GREEN.g, 1.0f) << "read back when asked for";
+}
+
 TEST_F(DemoRenderTest, AScreenshotThatCannotBeWrittenIsReported) {
     view.draw(fx);
     EXPECT_FALSE(view.renderer().screenshot((view.dir() / "missing" / "x.png").string()));
