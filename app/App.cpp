@@ -5,6 +5,7 @@
 #include "app/StopSignals.h"
 #include "platform/assets/AssetFolder.h"
 #include "platform/assets/Resources.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSetting.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
@@ -247,6 +248,11 @@ int runFrames(const AppOptions& options, RunPlan& plan, GameWiring& game) {
         }
         if (desktopShortcuts(engine, backend) == Shortcut::Quit) {
             break;
+        }
+        if (frame == 2) {
+            // Once the first frame is on screen: loading the mixer and looking for a sound card
+            // would hold it up, or share the processor with it.
+            engine.audio().open();
         }
         const auto t0 = Clock::now();
         engine.frame(driver ? HEADLESS_FRAME : backend.frameSeconds());

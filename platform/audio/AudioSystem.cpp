@@ -10,8 +10,14 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(bool open) {
-    if (!open) {
+AudioSystem::AudioSystem(bool wanted) {
+    if (wanted) {
+        state_.store(State::Wanted, std::memory_order_release);
+    }
+}
+
+void AudioSystem::open() {
+    if (state_.load(std::memory_order_acquire) != State::Wanted) {
         return;
     }
     state_.store(State::Opening, std::memory_order_release);
@@ -45,6 +51,7 @@ int AudioSystem::openDevice(void* system) {
 }
 
 void AudioSystem::waitUntilSettled() {
+    open();
     if (opener_ != nullptr) {
         SDL_WaitThread(opener_, nullptr);
         opener_ = nullptr;
@@ -69,7 +76,10 @@ void AudioSystem::poll() {
 }
 
 AudioSystem::~AudioSystem() {
-    waitUntilSettled();
+    // A device never asked for is not opened now only to be closed.
+    if (opener_ != nullptr) {
+        waitUntilSettled();
+    }
     poll();
     if (isOpen()) {
         mixer_->haltChannel(-1);
@@ -80,6 +90,7 @@ AudioSystem::~AudioSystem() {
 }
 
 int AudioSystem::play(const AudioClip& clip, bool loop, float volume) {
+    open();
     if (!isOpen()) {
         return -1;
     }

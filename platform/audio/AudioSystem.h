@@ -2,9 +2,11 @@
 // The audio device. Closed (tests, no sound card), clips still load and sources still keep
 // time, so the game behaves the same with or without sound.
 //
-// The device opens on a thread of its own: looking for a sound card that is not there takes
-// SDL about a tenth of a second, and the first frame must not wait for it. Sounds played before
-// the device is open are not heard; their sources keep time all the same.
+// The device opens on a thread of its own, and only once asked to (the app asks once its first
+// frame is on screen, and the first sound asks too): looking for a sound card that is not there
+// takes SDL about a tenth of a second, and loading the mixer with its players tens of
+// milliseconds, which the first frame must not wait for nor share the processor with. Sounds
+// played before the device is open are not heard; their sources keep time all the same.
 
 #include <atomic>
 #include <map>
@@ -21,13 +23,17 @@ struct MixerLibrary;
 
 class AudioSystem {
 public:
-    explicit AudioSystem(bool open);
+    // `wanted`: the device may be opened; otherwise it stays closed for good.
+    explicit AudioSystem(bool wanted);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     bool isOpen() const { return state_.load(std::memory_order_acquire) == State::Open; }
-    // Waits for the device to open or fail; for tests and tools that need to know.
+    // Starts opening the device, when it is wanted and not opened yet.
+    void open();
+    // Opens the device if it is wanted, and waits for it to open or fail; for tests and tools
+    // that need to know.
     void waitUntilSettled();
     // Once a frame, on the main thread: reports how the opening went, once it has.
     void poll();
@@ -39,7 +45,7 @@ public:
     bool isMuted() const { return muted_; }
 
 private:
-    enum class State { Closed, Opening, Open, Failed };
+    enum class State { Closed, Wanted, Opening, Open, Failed };
     static int openDevice(void* system);
 
     std::atomic<State> state_{State::Closed};

@@ -23,6 +23,15 @@ TEST(AudioSystemTest, TheDeviceOpensOnItsOwnThreadAndThenPlaysClips) {
     audio.stop(channel);
 }
 
+TEST(AudioSystemTest, AWantedDeviceOpensOnlyOnceAskedTo) {
+    engine::AudioSystem audio(true);
+    audio.poll();
+    EXPECT_FALSE(audio.isOpen()); // nothing opens it before the app asks
+    audio.open();
+    audio.waitUntilSettled();
+    EXPECT_TRUE(audio.isOpen());
+}
+
 TEST(AudioSystemTest, AClosedDeviceTakesNoTimeAndPlaysNothing) {
     enginetest::EngineFixture fx;
     const auto clip = fx.engine().resources().audio("Sounds/click");
