@@ -27,7 +27,7 @@ namespace engine {
 namespace {
 
 constexpr Uint32 TARGET_FORMAT = SDL_PIXELFORMAT_ARGB8888;
-// Pixels of conversion buffer kept between uploads: a brush stroke's, not a background's.
+// Pixels of conversion buffer: uploads and worked-in tints go through it in bands this large.
 constexpr std::size_t KEEP_UPLOAD_BUFFER = 128 * 128;
 // A tint as RGBA bytes, red in the high byte.
 constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
@@ -217,16 +217,22 @@ void Renderer::upload(Entry& slot, const Texture& texture) {
         (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(texture.width()) +
          static_cast<std::size_t>(r.x)) *
         4;
-    upload_.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
-    const SDL_Rect area{r.x, r.y, r.width, r.height};
-    if (SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_RGBA32, rgba.data() + first, pitch,
-                          TARGET_FORMAT, upload_.data(), r.width * 4) != 0 ||
-        SDL_UpdateTexture(slot.texture, &area, upload_.data(), r.width * 4) != 0) {
-        Log::error(std::string("Cannot upload a texture: ") + SDL_GetError());
-        return;
-    }
-    if (upload_.capacity() > KEEP_UPLOAD_BUFFER) {
-        std::vector<std::uint32_t>().swap(upload_); // a whole picture's worth is not kept
+    // Converted in bands of rows: a whole picture's converted twin (2 MiB for a background)
+    // would come at a scene change, while the old scene's pictures and the new one's are held.
+    const int band = std::max(1, static_cast<int>(KEEP_UPLOAD_BUFFER) / r.width);
+    upload_.resize(static_cast<std::size_t>(r.width) *
+                   static_cast<std::size_t>(std::min(band, r.height)));
+    for (int y = 0; y < r.height; y += band) {
+        const int rows = std::min(band, r.height - y);
+        const SDL_Rect area{r.x, r.y + y, r.width, rows};
+        const std::size_t from =
+            first + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
+        if (SDL_ConvertPixels(r.width, rows, SDL_PIXELFORMAT_RGBA32, rgba.data() + from, pitch,
+                              TARGET_FORMAT, upload_.data(), r.width * 4) != 0 ||
+            SDL_UpdateTexture(slot.texture, &area, upload_.data(), r.width * 4) != 0) {
+            Log::error(std::string("Cannot upload a texture: ") + SDL_GetError());
+            return;
+        }
     }
     // Opaque pictures are copied without blending. A write into an opaque one only needs its
     // own rectangle looked at; anything else is looked at whole.
