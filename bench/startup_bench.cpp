@@ -4,12 +4,19 @@
 // Window figures need a display: xvfb-run -a scratch_bench --benchmark_filter=Window.
 
 #include "ChildRun.h"
+#include "GameRun.h"
 #include "SideBySide.h"
 
 #include "BenchFolder.h"
 
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,11 +159,44 @@ void BM_Window600HomeFramesCpuVsFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_Window600HomeFramesCpuVsFloor)->UseManualTime()->Iterations(5);
 
+// The pictures from the game's files that a Million ticket draws in one frame, decoded (4 bytes
+// a pixel), at most: the same way into the ticket and the same strokes, played in this process.
+double ticketPicturesMiB() {
+    bench::GameRun game(4);
+    game.play(bench::NEW_PLAYER);
+    std::size_t most = 0;
+    game.play(std::string(bench::OPEN_MILLION) + "scratch Amount1*\nscratch Amount2*\n", [&] {
+        game.frame();
+        if (game.engine().scene().name() != "MillionLottery") {
+            return;
+        }
+        std::size_t bytes = 0;
+        for (const auto& picture : game.renderer().picturesDrawnLastFrame()) {
+            if (picture->name.starts_with("Sprites/")) {
+                bytes += static_cast<std::size_t>(picture->width()) *
+                         static_cast<std::size_t>(picture->height()) * 4;
+            }
+        }
+        most = std::max(most, bytes);
+    });
+    return static_cast<double>(most) / (1024.0 * 1024.0);
+}
+
+// The goal: the game's peak at most half the floor's again plus the pictures of the scene on
+// screen ("budget_MiB"; "within" is 1 when the peak keeps to it).
 void BM_PeakMemoryTicketVsFloor(benchmark::State& state) {
     const PlayerFolder player;
     inTurn(state, player.game({"--headless", "--input", (player.path() / "ticket.txt").string()}),
            floorRun({"--ticket", "--frames", "60"}), PlayerFolder::headlessEnv(), Figure::Memory,
            "MiB", 1.0);
+    if (state.error_occurred()) {
+        return;
+    }
+    const double pictures = ticketPicturesMiB();
+    const double budget = 1.5 * state.counters["floor_MiB"].value + pictures;
+    state.counters["pictures_MiB"] = pictures;
+    state.counters["budget_MiB"] = budget;
+    state.counters["within"] = state.counters["game_MiB"].value <= budget ? 1 : 0;
 }
 BENCHMARK(BM_PeakMemoryTicketVsFloor)->UseManualTime()->Iterations(5);
 

@@ -147,6 +147,7 @@ struct Renderer::Entry {
         std::uint64_t drawnInFrame = 0;
     };
     std::vector<Scaled> scaled;
+    std::uint64_t drawnInFrame = 0;
     ~Entry() {
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
@@ -277,6 +278,7 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
         return;
     }
     Entry& entry = *cache_[texture.get()];
+    entry.drawnInFrame = frame_;
     const bool turned = std::fabs(degrees) >= 0.01f;
     if (entry.uniform && !turned) {
         const std::uint32_t c = *entry.uniform;
@@ -544,6 +546,18 @@ void Renderer::render(const Scene& scene, Resources& resources) {
 
 void Renderer::dropExpired() {
     std::erase_if(cache_, [](const auto& e) { return !e.second || e.second->owner.expired(); });
+}
+
+std::vector<std::shared_ptr<const Texture>> Renderer::picturesDrawnLastFrame() const {
+    std::vector<std::shared_ptr<const Texture>> drawn;
+    for (const auto& [key, entry] : cache_) {
+        if (entry && entry->drawnInFrame == frame_) {
+            if (auto texture = entry->owner.lock()) {
+                drawn.push_back(std::move(texture));
+            }
+        }
+    }
+    return drawn;
 }
 
 int Renderer::prepare(const Scene& scene, int most) {

@@ -41,6 +41,8 @@ public:
     // Draws the whole frame as render() does into a picture of its own, at the resolution of
     // the output, leaving the screen untouched; null (and a log line) when the renderer cannot.
     std::shared_ptr<Texture> capture(const Scene& scene, Resources& resources);
+    // The pictures the last frame drew, each once (what a frame holds in memory to be drawn).
+    std::vector<std::shared_ptr<const Texture>> picturesDrawnLastFrame() const;
     // Saves what was last drawn as a PNG; false (and a log line) on failure.
     bool screenshot(const std::string& file) const;
 

@@ -311,4 +311,17 @@ TEST_F(SpriteRenderTest, PrepareUploadsPicturesNotYetDrawnAFewAtATime) {
     EXPECT_EQ(view.renderer().prepare(blank.fx.scene(), 2), 0);
 }
 
+// What a frame holds to be drawn: each picture it drew once, not those only made ready.
+TEST_F(SpriteRenderTest, TheFrameTellsThePicturesItDrewEachOnce) {
+    auto& hidden = sprite("Hidden", {0, 0}, 0);
+    hidden.gameObject().setActive(false);
+    auto& shown = sprite("Shown", {0, 0}, 0);
+    sprite("Twice", {1, 0}, 1).sprite = shown.sprite;
+    view.draw(blank.fx);
+    view.renderer().prepare(blank.fx.scene(), 5);
+    const auto drawn = view.renderer().picturesDrawnLastFrame();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn.front(), shown.sprite->texture);
+}
+
 } // namespace
