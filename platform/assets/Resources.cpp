@@ -3,6 +3,7 @@
 #include "platform/assets/DecodePool.h"
 #include "platform/assets/LoadError.h"
 #include "platform/assets/MappedFile.h"
+#include "platform/assets/PngPixels.h"
 #include "platform/backend/SdlHandles.h"
 #include "platform/core/Log.h"
 #include "platform/render/SurfacePixels.h"
@@ -90,15 +91,11 @@ struct Decoded {
 };
 
 Decoded decodePicture(const std::filesystem::path& file, const std::string& name) {
-    SurfacePtr loaded(IMG_Load(file.string().c_str()));
-    if (!loaded) {
-        return {{}, "Missing or unreadable picture '" + name + "': " + IMG_GetError()};
+    PngPixels png = decodePng(file);
+    if (png.rgba.empty()) {
+        return {{}, "Missing or unreadable picture '" + name + "': " + png.error};
     }
-    Decoded d{rgbaPixels(loaded.get()), {}};
-    if (d.pixels.empty()) {
-        d.error = "Cannot convert picture '" + name + "': " + SDL_GetError();
-    }
-    return d;
+    return {std::move(png.rgba), {}};
 }
 
 // Decoding starts on the pool as the picture is named (a scene loading, a cell being made), so
