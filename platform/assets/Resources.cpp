@@ -246,16 +246,26 @@ std::shared_ptr<const AnimationClip> Resources::animation(std::string_view path)
 }
 
 TTF_Font* Resources::font(std::string_view path, int size) {
-    if (!ttfReady_) {
+    if (!ttfReady_ || size <= 0) {
         return nullptr;
     }
     std::string chosen(path.empty() ? std::string_view(firstFont_) : path);
     if (chosen.empty()) {
         chosen = BUNDLED_FONT;
     }
-    const auto key = std::make_pair(chosen, size);
-    if (const auto it = fonts_.find(key); it != fonts_.end()) {
-        return it->second.get();
+    if (const auto it = fonts_.find(chosen); it != fonts_.end()) {
+        Face& face = it->second;
+        if (face.size != size) {
+            // SDL_ttf empties the font's glyph cache on every change, even to the same size.
+            if (TTF_SetFontSize(face.font.get(), size) != 0) {
+                Log::error("Font '" + chosen + "' cannot take size " + std::to_string(size) + ": " +
+                           TTF_GetError());
+                face.size = 0;
+                return nullptr;
+            }
+            face.size = size;
+        }
+        return face.font.get();
     }
     const auto file = resolve(chosen, ".ttf");
     TTF_Font* f = nullptr;
@@ -265,7 +275,7 @@ TTF_Font* Resources::font(std::string_view path, int size) {
             mapped = std::make_unique<MappedFile>(*file);
         }
         // From memory: FreeType reads a file stream in many small seeks and reads, a system
-        // call each, for every size opened. A file that cannot be mapped is opened as a file.
+        // call each. A file that cannot be mapped is opened as a file.
         SDL_RWops* in = mapped->data() != nullptr
                             ? SDL_RWFromConstMem(mapped->data(), static_cast<int>(mapped->size()))
                             : SDL_RWFromFile(file->string().c_str(), "rb");
@@ -281,7 +291,7 @@ TTF_Font* Resources::font(std::string_view path, int size) {
     if (firstFont_.empty()) {
         firstFont_ = chosen;
     }
-    fonts_.emplace(key, std::unique_ptr<TTF_Font, FontDeleter>(f));
+    fonts_.emplace(chosen, Face{std::unique_ptr<TTF_Font, FontDeleter>(f), size});
     return f;
 }
 

@@ -52,6 +52,9 @@ public:
     std::shared_ptr<const AudioClip> audio(std::string_view path);
     std::shared_ptr<const AnimationClip> animation(std::string_view path);
     // The font at a size; an empty path is the first font the game loaded (or the bundled one).
+    // Each font file is one face for all its sizes (opening a face per size cost a start-up
+    // a few milliseconds of table reading and hinting programs, for the same glyphs), so the
+    // font is at `size` only until the next call asks it for another: use it at once.
     TTF_Font* font(std::string_view path, int size);
     // Parsed JSON of "path.json"; throws LoadError for a missing or malformed file.
     nlohmann::json json(std::string_view path);
@@ -69,7 +72,11 @@ private:
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> animations_;
     // Each font file mapped once for all its sizes; before fonts_, so it outlives them.
     std::map<std::filesystem::path, std::unique_ptr<MappedFile>> fontFiles_;
-    std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
+    struct Face {
+        std::unique_ptr<TTF_Font, FontDeleter> font;
+        int size = 0; // what it is set to now; 0 when a change failed
+    };
+    std::map<std::string, Face, std::less<>> fonts_;
     std::string firstFont_;
     float pixelScale_ = 1.0f;
     bool ttfReady_ = false;

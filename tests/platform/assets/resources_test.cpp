@@ -4,8 +4,12 @@
 #include "support/TestAssets.h"
 
 #include "platform/assets/LoadError.h"
+#include "platform/backend/SdlHandles.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <fstream>
 #include <memory>
@@ -84,6 +88,34 @@ TEST(ResourcesTest, AMissingFontFallsBackToTheBundledOne) {
     EXPECT_TRUE(fx.log().contains("Missing or unreadable font 'Fonts/Nowhere'"));
     EXPECT_NE(resources.font("../Fonts/DejaVuSans", 20), nullptr)
         << "a refused path falls back too";
+}
+
+// The glyphs of `text` in white, as RGBA rows without padding.
+std::vector<std::uint8_t> glyphsOf(TTF_Font* font, const char* text) {
+    const engine::SurfacePtr s(TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255}));
+    std::vector<std::uint8_t> rows;
+    for (int y = 0; s && y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        rows.insert(rows.end(), row, row + s->w * 4);
+    }
+    return rows;
+}
+
+TEST(ResourcesTest, EverySizeOfAFontDrawsAsThatSizeOpenedOnItsOwn) {
+    EngineFixture fx;
+    auto& resources = fx.engine().resources();
+    const auto file = enginetest::realAssetsDir() / "Fonts/DejaVuSans-Bold.ttf";
+    const char* text = "Million 1,000,000 QX";
+    for (const int size : {20, 34, 20, 13, 34}) {
+        SCOPED_TRACE(size);
+        TTF_Font* shared = resources.font("Fonts/DejaVuSans-Bold", size);
+        ASSERT_NE(shared, nullptr);
+        TTF_Font* own = TTF_OpenFont(file.c_str(), size);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(TTF_FontHeight(shared), TTF_FontHeight(own));
+        EXPECT_EQ(glyphsOf(shared, text), glyphsOf(own, text));
+        TTF_CloseFont(own);
+    }
 }
 
 TEST(ResourcesTest, APictureIsDecodedOnlyWhenItsPixelsAreWanted) {
