@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -309,6 +310,27 @@ TEST_F(SpriteRenderTest, PrepareUploadsPicturesNotYetDrawnAFewAtATime) {
     EXPECT_EQ(view.renderer().prepare(blank.fx.scene(), 2), 2);
     EXPECT_EQ(view.renderer().prepare(blank.fx.scene(), 2), 1);
     EXPECT_EQ(view.renderer().prepare(blank.fx.scene(), 2), 0);
+}
+
+// A wide picture is sent in bands of rows: every row must land where it belongs.
+TEST_F(SpriteRenderTest, AWidePictureArrivesRowForRow) {
+    constexpr int W = 300;
+    constexpr int H = 200;
+    std::vector<std::uint8_t> rgba;
+    for (int row = 0; row < H; ++row) {
+        for (int x = 0; x < W; ++x) {
+            const auto v = static_cast<std::uint8_t>(row);
+            rgba.insert(rgba.end(), {v, static_cast<std::uint8_t>(255 - v), 40, 255});
+        }
+    }
+    auto& s = sprite("Rows", {0, 0}, 0);
+    s.sprite =
+        engine::Sprite{std::make_shared<engine::Texture>(W, H, std::move(rgba)), "Rows", 100.0f};
+    // 300 x 200 centred: its top row is at 380 from the top.
+    const PngImage image = view.draw(blank.fx);
+    for (int row : {0, 1, 53, 54, 55, 108, 150, 199}) {
+        EXPECT_EQ(image.at(270, 380 + row), (Rgba{row, 255 - row, 40, 255})) << "row " << row;
+    }
 }
 
 // What a frame holds to be drawn: each picture it drew once, not those only made ready.
