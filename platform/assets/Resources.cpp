@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -60,9 +61,16 @@ std::optional<double> wavLength(const std::filesystem::path& file) {
 
 // Width and height from a PNG's header, without decoding it; none when it is not a PNG.
 std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    // stdio, not a stream: a scene names dozens of pictures, and a stream costs far more to
+    // make than these 24 bytes to read.
     unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) {
+        return std::nullopt;
+    }
+    const std::size_t got = std::fread(h, 1, sizeof h, in);
+    std::fclose(in);
+    if (got != sizeof h) {
         return std::nullopt;
     }
     static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -8,6 +8,7 @@
 #include "platform/render/FillTextures.h"
 #include "platform/render/Painter.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/SurfacePixels.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
@@ -18,6 +19,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -49,33 +51,46 @@ SDL_Rect opaqueInside(const std::vector<std::uint8_t>& rgba, int w, int h) {
     if (w * h < 2 * WORTH) {
         return {0, 0, 0, 0};
     }
-    // Counts of see-through pixels above and left of each point, so any rectangle is one look.
-    std::vector<int> sum(static_cast<std::size_t>(w + 1) * static_cast<std::size_t>(h + 1), 0);
-    const auto at = [&](int x, int y) -> int& {
-        return sum[static_cast<std::size_t>(y) * static_cast<std::size_t>(w + 1) +
-                   static_cast<std::size_t>(x)];
-    };
+    // The rectangle inset by i holds a see-through pixel exactly when that pixel lies at least
+    // i from every edge: the inset wanted is one past the deepest see-through pixel. Rows and
+    // columns no deeper than the deepest found so far cannot change it and are not looked at.
+    int deepest = 0; // one past the edge ring found see-through so far: i - 1
+    bool any = false;
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const bool clear = rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                     static_cast<std::size_t>(x)) *
-                                        4 +
-                                    3] != 255;
-            at(x + 1, y + 1) = at(x, y + 1) + at(x + 1, y) - at(x, y) + (clear ? 1 : 0);
+        const int fromTopOrBottom = std::min(y, h - 1 - y);
+        if (any && fromTopOrBottom <= deepest) {
+            continue;
+        }
+        const std::uint8_t* row =
+            rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        const int from = any ? deepest + 1 : 0;
+        for (int x = from; x < w - from; ++x) {
+            if (row[static_cast<std::size_t>(x) * 4 + 3] != 255) {
+                const int depth = std::min({x, w - 1 - x, fromTopOrBottom});
+                if (!any || depth > deepest) {
+                    deepest = depth;
+                    any = true;
+                }
+            }
         }
     }
-    const auto clearIn = [&](int x0, int y0, int x1, int y1) {
-        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
-    };
-    for (int inset = 1; 2 * inset < std::min(w, h); ++inset) {
-        const int x1 = w - inset;
-        const int y1 = h - inset;
-        if (clearIn(inset, inset, x1, y1) == 0) {
-            const SDL_Rect r{inset, inset, x1 - inset, y1 - inset};
-            return r.w * r.h >= WORTH ? r : SDL_Rect{0, 0, 0, 0};
-        }
+    const int inset = any ? deepest + 1 : 1;
+    if (2 * inset >= std::min(w, h)) {
+        return {0, 0, 0, 0};
     }
-    return {0, 0, 0, 0};
+    const SDL_Rect r{inset, inset, w - 2 * inset, h - 2 * inset};
+    return r.w * r.h >= WORTH ? r : SDL_Rect{0, 0, 0, 0};
+}
+
+// RGBA bytes as TARGET_FORMAT words, `width` by `rows` from rows `pitch` bytes apart.
+bool toTargetFormat(const std::uint8_t* rgba, int pitch, int width, int rows, std::uint32_t* out) {
+    static_assert(TARGET_FORMAT == SDL_PIXELFORMAT_ARGB8888);
+    if constexpr (std::endian::native == std::endian::little) {
+        swapRedAndBlue(rgba, pitch, width, rows, reinterpret_cast<std::uint8_t*>(out));
+        return true;
+    }
+    return SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, rgba, pitch, TARGET_FORMAT, out,
+                             width * 4) == 0;
 }
 
 Uint8 byteOf(std::uint32_t rgba, int shift) {
@@ -228,8 +243,7 @@ void Renderer::upload(Entry& slot, const Texture& texture) {
         const SDL_Rect area{r.x, r.y + y, r.width, rows};
         const std::size_t from =
             first + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
-        if (SDL_ConvertPixels(r.width, rows, SDL_PIXELFORMAT_RGBA32, rgba.data() + from, pitch,
-                              TARGET_FORMAT, upload_.data(), r.width * 4) != 0 ||
+        if (!toTargetFormat(rgba.data() + from, pitch, r.width, rows, upload_.data()) ||
             SDL_UpdateTexture(slot.texture, &area, upload_.data(), r.width * 4) != 0) {
             Log::error(std::string("Cannot upload a texture: ") + SDL_GetError());
             return;
@@ -242,13 +256,15 @@ void Renderer::upload(Entry& slot, const Texture& texture) {
         slot.opaque && !whole ? r : Texture::Region{0, 0, texture.width(), texture.height()};
     slot.opaque = true;
     for (int y = look.y; y < look.y + look.height && slot.opaque; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
-        for (int x = look.x; x < look.x + look.width; ++x) {
-            if (rgba[row + static_cast<std::size_t>(x) * 4 + 3] != 255) {
-                slot.opaque = false;
-                break;
-            }
+        // The alphas of a row ANDed together are 255 only when each is: a loop without a
+        // branch, which the compiler runs on whole vectors of pixels.
+        const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * pitch +
+                                  static_cast<std::size_t>(look.x) * 4;
+        std::uint8_t alphas = 255;
+        for (int x = 0; x < look.width; ++x) {
+            alphas &= row[static_cast<std::size_t>(x) * 4 + 3];
         }
+        slot.opaque = alphas == 255;
     }
     // One colour throughout (a dimming veil): a partial write keeps the picture a picture.
     slot.uniform.reset();
