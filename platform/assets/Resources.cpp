@@ -4,6 +4,7 @@
 #include "platform/assets/LoadError.h"
 #include "platform/assets/MappedFile.h"
 #include "platform/assets/PngPixels.h"
+#include "platform/assets/TtfLibrary.h"
 #include "platform/backend/SdlHandles.h"
 #include "platform/core/Log.h"
 #include "platform/render/SurfacePixels.h"
@@ -125,7 +126,7 @@ Texture::Source decodingSource(DecodePool& pool, const std::filesystem::path& fi
 } // namespace
 
 void Resources::FontDeleter::operator()(TTF_Font* f) const {
-    TTF_CloseFont(f);
+    ttfLibrary().closeFont(f);
 }
 
 Resources::Resources(std::filesystem::path root)
@@ -135,11 +136,22 @@ Resources::Resources(std::filesystem::path root)
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
         Log::error(std::string("PNG pictures are unavailable: ") + IMG_GetError());
     }
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        Log::error(std::string("Text is unavailable: ") + TTF_GetError());
-    } else {
-        ttfReady_ = true;
+}
+
+const TtfLibrary* Resources::ttf() {
+    // At the first font, not before: the library is still loading while the scene is built.
+    if (!ttfChecked_) {
+        ttfChecked_ = true;
+        const TtfLibrary& library = ttfLibrary();
+        if (!library.loaded()) {
+            Log::error("Text is unavailable: " + library.failure);
+        } else if (library.wasInit() == 0 && library.init() != 0) {
+            Log::error(std::string("Text is unavailable: ") + TTF_GetError());
+        } else {
+            ttf_ = &library;
+        }
     }
+    return ttf_;
 }
 
 Resources::~Resources() {
@@ -254,7 +266,8 @@ std::shared_ptr<const AnimationClip> Resources::animation(std::string_view path)
 }
 
 TTF_Font* Resources::font(std::string_view path, int size) {
-    if (!ttfReady_ || size <= 0) {
+    const TtfLibrary* ttf = this->ttf();
+    if (ttf == nullptr || size <= 0) {
         return nullptr;
     }
     std::string chosen(path.empty() ? std::string_view(firstFont_) : path);
@@ -265,7 +278,7 @@ TTF_Font* Resources::font(std::string_view path, int size) {
         Face& face = it->second;
         if (face.size != size) {
             // SDL_ttf empties the font's glyph cache on every change, even to the same size.
-            if (TTF_SetFontSize(face.font.get(), size) != 0) {
+            if (ttf->setFontSize(face.font.get(), size) != 0) {
                 Log::error("Font '" + chosen + "' cannot take size " + std::to_string(size) + ": " +
                            TTF_GetError());
                 face.size = 0;
@@ -287,7 +300,7 @@ TTF_Font* Resources::font(std::string_view path, int size) {
         SDL_RWops* in = mapped->data() != nullptr
                             ? SDL_RWFromConstMem(mapped->data(), static_cast<int>(mapped->size()))
                             : SDL_RWFromFile(file->string().c_str(), "rb");
-        f = in != nullptr ? TTF_OpenFontRW(in, 1, size) : nullptr;
+        f = in != nullptr ? ttf->openFontRw(in, 1, size) : nullptr;
     }
     if (f == nullptr) {
         Log::error("Missing or unreadable font '" + chosen + "': " + TTF_GetError());

@@ -23,6 +23,7 @@ namespace engine {
 
 class DecodePool;
 class MappedFile;
+struct TtfLibrary;
 
 class Resources {
 public:
@@ -79,7 +80,9 @@ private:
     std::map<std::string, Face, std::less<>> fonts_;
     std::string firstFont_;
     float pixelScale_ = 1.0f;
-    bool ttfReady_ = false;
+    const TtfLibrary* ttf(); // null when text cannot be drawn (logged once)
+    const TtfLibrary* ttf_ = nullptr;
+    bool ttfChecked_ = false;
     // Last, so it goes first: pending decodes finish while everything they name still exists.
     std::unique_ptr<DecodePool> decoder_;
 };

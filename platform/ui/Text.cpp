@@ -1,14 +1,13 @@
 #include "platform/ui/Text.h"
 
 #include "platform/assets/Resources.h"
+#include "platform/assets/TtfLibrary.h"
 #include "platform/backend/SdlHandles.h"
 #include "platform/core/Log.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/SurfacePixels.h"
 #include "platform/ui/Button.h"
-
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +40,7 @@ constexpr const char* ELLIPSIS = "\u2026";
 int widthOf(TTF_Font* ttf, const std::string& s) {
     int w = 0;
     int h = 0;
-    return TTF_SizeUTF8(ttf, s.c_str(), &w, &h) == 0 ? w : 0;
+    return ttfLibrary().sizeUtf8(ttf, s.c_str(), &w, &h) == 0 ? w : 0;
 }
 
 // Byte offsets where a UTF-8 character begins, and the end.
@@ -165,16 +164,17 @@ std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth, float
     if (ttf == nullptr) {
         return cached_;
     }
-    TTF_SetFontStyle(ttf, fontStyle == FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    TTF_SetFontWrappedAlign(ttf, wrappedAlign(alignment));
+    const TtfLibrary& library = ttfLibrary(); // loaded: there is a font
+    library.setFontStyle(ttf, fontStyle == FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    library.setFontWrappedAlign(ttf, wrappedAlign(alignment));
     shown_ = fitted(ttf, bounded(text), key.overflow, pixels(key.fitWidth));
     const SDL_Color white{255, 255, 255, 255};
     SurfacePtr rendered(key.wrapWidth > 0
-                            ? TTF_RenderUTF8_Blended_Wrapped(
+                            ? library.renderUtf8BlendedWrapped(
                                   ttf, shown_.c_str(), white,
                                   static_cast<Uint32>(std::max(1, pixels(key.wrapWidth))))
-                            : TTF_RenderUTF8_Blended(ttf, shown_.c_str(), white));
-    TTF_SetFontStyle(ttf, TTF_STYLE_NORMAL);
+                            : library.renderUtf8Blended(ttf, shown_.c_str(), white));
+    library.setFontStyle(ttf, TTF_STYLE_NORMAL);
     if (!rendered) {
         Log::error(std::string("Cannot render text: ") + TTF_GetError());
         return cached_;
@@ -199,7 +199,8 @@ void Text::draw(Painter& painter, const ScreenQuad& quad) {
     if (const auto& clip = painter.clip(); clip && !text.empty() && fontSize > 0) {
         TTF_Font* ttf = painter.resources().font(font, fontSize);
         if (ttf != nullptr &&
-            surelyOffClip(box, row, wrap, static_cast<float>(TTF_FontHeight(ttf)) * scale, *clip)) {
+            surelyOffClip(box, row, wrap, static_cast<float>(ttfLibrary().fontHeight(ttf)) * scale,
+                          *clip)) {
             return;
         }
     }
