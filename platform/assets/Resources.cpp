@@ -10,7 +10,6 @@
 #include "platform/render/SurfacePixels.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -131,12 +130,7 @@ void Resources::FontDeleter::operator()(TTF_Font* f) const {
 
 Resources::Resources(std::filesystem::path root)
     : root_(std::move(root)), decoder_(std::make_unique<DecodePool>(std::min(
-                                  4u, std::max(1u, std::thread::hardware_concurrency())))) {
-    // Once, here: the decoding threads must not race to start the PNG loader.
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-        Log::error(std::string("PNG pictures are unavailable: ") + IMG_GetError());
-    }
-}
+                                  4u, std::max(1u, std::thread::hardware_concurrency())))) {}
 
 const TtfLibrary* Resources::ttf() {
     // At the first font, not before: the library is still loading while the scene is built.
@@ -200,18 +194,13 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
         texture = std::make_shared<Texture>(size->first, size->second,
                                             decodingSource(*decoder_, *file, std::string(path)));
     } else {
-        // Not a PNG by its header: decoding says what is wrong with it.
-        SurfacePtr loaded(IMG_Load(file->string().c_str()));
-        if (!loaded) {
-            Log::error("Missing or unreadable picture '" + std::string(path) +
-                       "': " + IMG_GetError());
+        // Missing, or not a PNG by its header: decoding says what is wrong with it.
+        PngPixels png = decodePng(*file);
+        if (png.rgba.empty()) {
+            Log::error("Missing or unreadable picture '" + std::string(path) + "': " + png.error);
             return nullptr;
         }
-        texture = textureFromSurface(loaded.get());
-        if (!texture) {
-            Log::error("Cannot convert picture '" + std::string(path) + "': " + SDL_GetError());
-            return nullptr;
-        }
+        texture = std::make_shared<Texture>(png.width, png.height, std::move(png.rgba));
     }
     texture->name = std::string(path);
     texture->density = density;

@@ -7,7 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 
-#include <SDL_image.h>
+#include "platform/assets/PngPixels.h"
 
 #include <stdexcept>
 #include <string>
@@ -190,9 +190,14 @@ private:
         if (file.empty()) {
             return;
         }
-        const SurfacePtr icon(IMG_Load(file.c_str()));
+        PngPixels png = decodePng(file);
+        const SurfacePtr icon(png.rgba.empty() ? nullptr
+                                               : SDL_CreateRGBSurfaceWithFormatFrom(
+                                                     png.rgba.data(), png.width, png.height, 32,
+                                                     png.width * 4, SDL_PIXELFORMAT_RGBA32));
         if (!icon) {
-            Log::warning("No window icon from '" + file + "': " + IMG_GetError());
+            Log::warning("No window icon from '" + file +
+                         "': " + (png.rgba.empty() ? png.error : std::string(SDL_GetError())));
             return;
         }
         SDL_SetWindowIcon(window_.get(), icon.get());

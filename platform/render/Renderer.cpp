@@ -16,7 +16,7 @@
 #include "platform/ui/UiDrawable.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <bit>
@@ -676,8 +676,15 @@ bool Renderer::screenshot(const std::string& file) const {
         Log::error("Screenshot failed: cannot write '" + file + "': " + std::strerror(errno));
         return false;
     }
-    const bool encoded = IMG_SavePNG_RW(surface.get(), SDL_RWFromFP(out, SDL_FALSE), 1) == 0;
-    const std::string encodeError = encoded ? std::string() : std::string(IMG_GetError());
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGBA;
+    const bool encoded =
+        png_image_write_to_stdio(&image, out, 0, surface->pixels, surface->pitch, nullptr) != 0;
+    const std::string encodeError = encoded ? std::string() : std::string(image.message);
+    png_image_free(&image);
     const bool flushed = std::fflush(out) == 0 && std::ferror(out) == 0;
     const int flushErrno = errno;
     const bool closed = std::fclose(out) == 0;
