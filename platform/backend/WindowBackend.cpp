@@ -63,7 +63,7 @@ public:
         // The renderer draws at the drawable size (twice the window's on a 2x display) and
         // scales the view to it.
         SDL_RenderSetLogicalSize(sdl_.get(), w, h);
-        renderer_ = std::make_unique<Renderer>(sdl_.get(), w, h);
+        renderer_ = std::make_unique<Renderer>(sdl_.get(), w, h, Renderer::Screen::Swapped);
         // Shown only now: making the renderer may replace the window, and a player (or a window
         // manager) must see one window, not two.
         SDL_ShowWindow(window_.get());
@@ -124,6 +124,13 @@ public:
                     // Key releases after this go to another window.
                     input.releaseKeys();
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+                // The canvas lost what it held.
+                renderer_->redrawAll();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                renderer_->deviceReset();
                 break;
             case SDL_FINGERDOWN:
                 input.fingerDown(fingerId(e.tfinger), fingerPoint(e.tfinger));

@@ -41,8 +41,14 @@ std::shared_ptr<Texture> Renderer::capture(const Scene& scene, Resources& resour
     }
     // A target starts at scale 1; the frame is laid out in the logical size.
     SDL_RenderSetScale(renderer_, sx, sy);
-    render(scene, resources);
+    appliedClip_.reset();
+    // Drawn whole, beside the screen's frames: what the screen holds stays as it was.
+    record(scene, resources);
+    clearToBackground();
+    replay(std::nullopt);
+    recorded_.clear();
     SDL_SetRenderTarget(renderer_, nullptr);
+    appliedClip_.reset();
     // Its pixels are read back only if something asks for them (a copy to paint on).
     const std::weak_ptr<Renderer*> self = self_;
     SDL_Texture* const drawn = target.get();
@@ -70,6 +76,10 @@ std::vector<std::uint8_t> Renderer::readBack(SDL_Texture* texture, int width, in
     if (current != nullptr) {
         SDL_RenderSetScale(renderer_, sx, sy);
     }
+    // A target change drops the clip too.
+    const std::optional<PixelBox> clip = appliedClip_;
+    appliedClip_ = PixelBox{0, 0, -1, -1};
+    applyClip(clip);
     if (!read) {
         Log::error("Cannot read a scene's picture back: " + readError);
         return {};

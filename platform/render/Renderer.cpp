@@ -35,6 +35,8 @@ constexpr std::size_t KEEP_UPLOAD_BUFFER = 128 * 128;
 constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
 // Blended fills smaller than this many pixels cost SDL less than a copy does.
 constexpr int SMALL_FILL = 64 * 64;
+// Past this share of the screen changed, the whole frame is drawn: fewer passes, same pixels.
+constexpr double MOST_CHANGED = 0.4;
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -138,6 +140,7 @@ private:
 
 struct Renderer::Entry {
     std::weak_ptr<Texture> owner;
+    bool drawnHere = false; // a frame drawn into this texture (a scene's last look)
     std::uint64_t version = 0;
     SDL_Texture* texture = nullptr;
     bool opaque = false; // every pixel's alpha is 255: copied without blending
@@ -176,9 +179,13 @@ struct Renderer::Entry {
     }
 };
 
-Renderer::Renderer(SDL_Renderer* renderer, int width, int height)
+void Renderer::CanvasDeleter::operator()(SDL_Texture* t) const {
+    SDL_DestroyTexture(t);
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, int width, int height, Screen screen)
     : renderer_(renderer), width_(width), height_(height),
-      fills_(std::make_unique<FillTextures>(renderer)) {
+      fills_(std::make_unique<FillTextures>(renderer)), screen_(screen) {
     SDL_RendererInfo info{};
     // A GPU modulates for free; SDL's software renderer has no fast modulated copy.
     softwareRenderer_ =
@@ -188,6 +195,15 @@ Renderer::Renderer(SDL_Renderer* renderer, int width, int height)
 
 Renderer::~Renderer() {
     cache_.clear();
+}
+
+void Renderer::deviceReset() {
+    // A picture drawn here reads itself back from its texture, which has no other source: it
+    // stays, whatever the reset left in it.
+    std::erase_if(cache_, [](const auto& e) { return !e.second || !e.second->drawnHere; });
+    fills_ = std::make_unique<FillTextures>(renderer_);
+    canvas_.reset();
+    wholeNext_ = true;
 }
 
 SDL_Texture* Renderer::gpuTexture(const std::shared_ptr<Texture>& texture) {
@@ -217,6 +233,7 @@ void Renderer::keepDrawn(const std::shared_ptr<Texture>& picture, SDL_Texture* d
     entry->texture = drawn;
     entry->version = picture->version();
     entry->opaque = opaque;
+    entry->drawnHere = true;
     cache_[picture.get()] = std::move(entry);
 }
 
@@ -289,6 +306,26 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
         screen.height <= 0.0f || tint.a <= 0.0f) {
         return;
     }
+    if (!recording_) {
+        issueTexture(texture, screen, tint, degrees);
+        return;
+    }
+    DrawLook look{texture->serial(), texture->version(), screen, tint, degrees, clip_, {}};
+    look.reach = reachOf(screen, degrees, static_cast<float>(height_), clip_, margin_);
+    if (softwareRenderer_) {
+        // Only a copy at the picture's own size starts from the same pixel when clipped.
+        float sx = 1.0f;
+        float sy = 1.0f;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
+        const SDL_Rect dst = pixelRect(screen);
+        look.uncut = std::fabs(degrees) >= 0.01f || sx != 1.0f || sy != 1.0f ||
+                     dst.w != texture->width() || dst.h != texture->height();
+    }
+    recorded_.push_back({look, texture});
+}
+
+void Renderer::issueTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
+                            float degrees) {
     SDL_Texture* t = gpuTexture(texture);
     if (t == nullptr) {
         return;
@@ -298,9 +335,9 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
     const bool turned = std::fabs(degrees) >= 0.01f;
     if (entry.uniform && !turned) {
         const std::uint32_t c = *entry.uniform;
-        fillRect(screen, Color{byteOf(c, 24) / 255.0f, byteOf(c, 16) / 255.0f,
-                               byteOf(c, 8) / 255.0f, byteOf(c, 0) / 255.0f} *
-                             tint);
+        issueFill(screen, Color{byteOf(c, 24) / 255.0f, byteOf(c, 16) / 255.0f,
+                                byteOf(c, 8) / 255.0f, byteOf(c, 0) / 255.0f} *
+                              tint);
         return;
     }
     const Uint8 alpha = channel(tint.a);
@@ -313,8 +350,9 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
         SDL_SetTextureAlphaMod(t, alpha);
     }
     // A turned copy blends: the corners of its bounding box lie outside the picture.
-    SDL_SetTextureBlendMode(t, entry.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE
-                                                                       : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode mode =
+        entry.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(t, mode);
     if (!turned) {
         const SDL_Rect dst = pixelRect(screen);
         // The size in output pixels: on a HiDPI output a 2x picture at its place is unscaled.
@@ -328,8 +366,7 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
             if (SDL_Texture* atSize = scaledTexture(entry, pixelsWide, pixelsHigh)) {
                 SDL_SetTextureColorMod(atSize, byteOf(key, 24), byteOf(key, 16), byteOf(key, 8));
                 SDL_SetTextureAlphaMod(atSize, alpha);
-                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-                SDL_GetTextureBlendMode(t, &mode);
+                // Not the picture's mode now: making the copy set that to none.
                 SDL_SetTextureBlendMode(atSize, mode);
                 SDL_RenderCopy(renderer_, atSize, nullptr, &dst);
                 return;
@@ -437,12 +474,31 @@ SDL_Texture* Renderer::scaledTexture(Entry& entry, int width, int height) {
         if (screen != nullptr) {
             SDL_RenderSetScale(renderer_, sx, sy);
         }
+        // A target change also drops the clip of the draw this copy is for.
+        const std::optional<PixelBox> clip = appliedClip_;
+        appliedClip_ = PixelBox{0, 0, -1, -1};
+        applyClip(clip);
         if (!made) {
             return nullptr;
         }
         it->version = entry.version;
     }
     return it->texture;
+}
+
+void Renderer::markSizesDrawn() {
+    // A frame drawn in part still shows the pictures it did not draw again.
+    for (const Recorded& r : recorded_) {
+        if (!r.texture) {
+            continue;
+        }
+        const auto it = cache_.find(r.texture.get());
+        if (it != cache_.end() && it->second) {
+            for (Entry::Scaled& s : it->second->scaled) {
+                s.drawnInFrame = frame_;
+            }
+        }
+    }
 }
 
 void Renderer::dropUnusedSizes() {
@@ -494,6 +550,16 @@ void Renderer::fillRect(Rect screen, Color color) {
     if (screen.width <= 0.0f || screen.height <= 0.0f || color.a <= 0.0f) {
         return;
     }
+    if (!recording_) {
+        issueFill(screen, color);
+        return;
+    }
+    DrawLook look{0, 0, screen, color, 0.0f, clip_, {}};
+    look.reach = reachOf(screen, 0.0f, static_cast<float>(height_), clip_, margin_);
+    recorded_.push_back({look, nullptr});
+}
+
+void Renderer::issueFill(Rect screen, Color color) {
     const Uint8 r = channel(color.r);
     const Uint8 g = channel(color.g);
     const Uint8 b = channel(color.b);
@@ -522,14 +588,32 @@ void Renderer::fillRect(Rect screen, Color color) {
 }
 
 void Renderer::setClip(const std::optional<Rect>& clip) {
+    std::optional<PixelBox> box;
+    if (clip) {
+        const int x = static_cast<int>(std::floor(clip->x));
+        const int y =
+            static_cast<int>(std::floor(static_cast<float>(height_) - (clip->y + clip->height)));
+        box = PixelBox{x, y, x + static_cast<int>(std::ceil(clip->width)),
+                       y + static_cast<int>(std::ceil(clip->height))};
+    }
+    if (recording_) {
+        clip_ = box;
+    } else {
+        applyClip(box);
+    }
+}
+
+void Renderer::applyClip(const std::optional<PixelBox>& clip) {
+    if (clip == appliedClip_) {
+        return;
+    }
+    appliedClip_ = clip;
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const SDL_Rect r{
-        static_cast<int>(std::floor(clip->x)),
-        static_cast<int>(std::floor(static_cast<float>(height_) - (clip->y + clip->height))),
-        static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
+    const SDL_Rect r{clip->x0, clip->y0, std::max(0, clip->x1 - clip->x0),
+                     std::max(0, clip->y1 - clip->y0)};
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -544,10 +628,43 @@ void Renderer::render(const Scene& scene, Resources& resources) {
     ++frame_;
     // Copies of pictures a scene change let go are freed before the new scene's are made.
     dropExpired();
+    const bool canvas = screen_ == Screen::Swapped && targetCanvas();
+    if (screen_ == Screen::Swapped && !canvas) {
+        wholeNext_ = true; // straight to a screen that keeps nothing
+    }
+    record(scene, resources);
+    drawChanges();
+    if (canvas) {
+        canvasToScreen();
+    }
+    lastLooks_.clear();
+    for (Recorded& r : recorded_) {
+        lastLooks_.push_back(r.look);
+    }
+    // The frame's pictures are not held past it: a scene change frees them.
+    recorded_.clear();
+    dropExpired();
+}
+
+void Renderer::record(const Scene& scene, Resources& resources) {
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    // Far enough that the output pixels a draw touches and those of a box it does not reach
+    // never meet, whatever the rounding at this scale.
+    margin_ = 2 + static_cast<int>(std::ceil(2.0f / std::max(0.125f, std::min(sx, sy))));
+    recorded_.clear();
+    clip_.reset();
     const Camera* camera = Camera::main(scene);
-    const Color bg = camera != nullptr ? camera->backgroundColor : Color::black();
-    SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
-    SDL_RenderClear(renderer_);
+    background_ = camera != nullptr ? camera->backgroundColor : Color::black();
+    struct Recording {
+        bool& on;
+        explicit Recording(bool& flag) : on(flag) { on = true; }
+        ~Recording() { on = false; }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+    };
+    const Recording recording(recording_);
     if (camera != nullptr) {
         drawSprites(scene);
     }
@@ -555,9 +672,126 @@ void Renderer::render(const Scene& scene, Resources& resources) {
     if (overlay_) {
         overlay_(*this);
     }
-    fills_->endFrame();
-    dropUnusedSizes();
-    dropExpired();
+}
+
+void Renderer::replay(const std::optional<PixelBox>& within) {
+    for (const Recorded& r : recorded_) {
+        std::optional<PixelBox> clip = r.look.clip;
+        if (within) {
+            if (!r.look.reach.intersects(*within)) {
+                continue;
+            }
+            clip = clip ? clip->intersected(*within) : *within;
+        }
+        applyClip(clip);
+        if (r.texture) {
+            issueTexture(r.texture, r.look.screen, r.look.color, r.look.degrees);
+        } else {
+            issueFill(r.look.screen, r.look.color);
+        }
+    }
+    applyClip(std::nullopt);
+}
+
+void Renderer::drawChanges() {
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    std::vector<DrawLook> looks;
+    bool whole =
+        wholeNext_ || sx != drawnScaleX_ || sy != drawnScaleY_ || !(background_ == lastBackground_);
+    std::vector<PixelBox> boxes;
+    if (!whole) {
+        looks.reserve(recorded_.size());
+        for (const Recorded& r : recorded_) {
+            looks.push_back(r.look);
+        }
+        boxes = damageBetween(lastLooks_, looks);
+        long long changed = 0;
+        for (const PixelBox& b : boxes) {
+            changed += b.area();
+        }
+        whole = static_cast<double>(changed) >
+                MOST_CHANGED * static_cast<double>(width_) * static_cast<double>(height_);
+    }
+    const Uint8 r = channel(background_.r);
+    const Uint8 g = channel(background_.g);
+    const Uint8 b = channel(background_.b);
+    if (whole) {
+        applyClip(std::nullopt);
+        clearToBackground();
+        replay(std::nullopt);
+        // Copies made for sizes or colours not drawn in a whole frame are let go.
+        fills_->endFrame();
+        dropUnusedSizes();
+    } else {
+        for (const PixelBox& box : boxes) {
+            // A clear ignores the clip; a fill past the box's edges covers every output pixel
+            // the clip lets through.
+            applyClip(box);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+            const SDL_Rect around{box.x0 - 2, box.y0 - 2, box.x1 - box.x0 + 4, box.y1 - box.y0 + 4};
+            SDL_RenderFillRect(renderer_, &around);
+            replay(box);
+        }
+        markSizesDrawn();
+    }
+    wholeNext_ = false;
+    drawnScaleX_ = sx;
+    drawnScaleY_ = sy;
+    lastBackground_ = background_;
+}
+
+bool Renderer::targetCanvas() {
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * sx)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * sy)));
+    if (!canvas_ || w != canvasWidth_ || h != canvasHeight_ || sx != canvasScaleX_ ||
+        sy != canvasScaleY_) {
+        canvas_.reset();
+        if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
+            canvas_.reset(
+                SDL_CreateTexture(renderer_, TARGET_FORMAT, SDL_TEXTUREACCESS_TARGET, w, h));
+        }
+        if (!canvas_) {
+            return false;
+        }
+        SDL_SetTextureBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(canvas_.get(), SDL_ScaleModeNearest);
+        canvasWidth_ = w;
+        canvasHeight_ = h;
+        canvasScaleX_ = sx;
+        canvasScaleY_ = sy;
+        wholeNext_ = true;
+    }
+    if (SDL_SetRenderTarget(renderer_, canvas_.get()) != 0) {
+        canvas_.reset();
+        return false;
+    }
+    // A target starts at scale 1; the frame is laid out in the logical size.
+    SDL_RenderSetScale(renderer_, sx, sy);
+    appliedClip_.reset();
+    return true;
+}
+
+void Renderer::clearToBackground() {
+    SDL_SetRenderDrawColor(renderer_, channel(background_.r), channel(background_.g),
+                           channel(background_.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::canvasToScreen() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    appliedClip_.reset();
+    // The bars beside a view of another shape than the window's are the background, as before.
+    clearToBackground();
+    // Pixel for pixel: the canvas is at the output's size.
+    const SDL_FRect dst{0.0f, 0.0f, static_cast<float>(canvasWidth_) / canvasScaleX_,
+                        static_cast<float>(canvasHeight_) / canvasScaleY_};
+    SDL_RenderCopyF(renderer_, canvas_.get(), nullptr, &dst);
 }
 
 void Renderer::dropExpired() {
@@ -653,6 +887,20 @@ void Renderer::drawUi(const Scene& scene, Resources& resources) {
         }
     }
     setClip(std::nullopt);
+}
+
+bool Renderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+        Log::error(std::string("Cannot read the screen: ") + SDL_GetError());
+        return false;
+    }
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) !=
+        0) {
+        Log::error(std::string("Cannot read the screen: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 bool Renderer::screenshot(const std::string& file) const {

@@ -2,8 +2,14 @@
 // Draws a scene with an SDL renderer: the main camera's sprites by sorting order, then the
 // canvases, children in order. Screen coordinates are the logical 540x960 (or what the engine
 // was given), origin bottom-left; SDL's y runs down, so everything flips here and only here.
+//
+// A frame's draws are recorded first and compared with the last frame's: where the screen
+// keeps its pixels, only the parts that changed are drawn again (FrameDamage.h). A window's
+// back buffer is not kept after a present, so a window draws into a canvas of its own at the
+// output's size and copies that to the screen.
 
 #include "platform/core/Math.h"
+#include "platform/render/FrameDamage.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +33,12 @@ class FillTextures;
 
 class Renderer {
 public:
-    Renderer(SDL_Renderer* renderer, int width, int height);
+    // What the SDL renderer's screen holds after a present.
+    enum class Screen {
+        Kept,    // the last frame's pixels (a software renderer's surface)
+        Swapped, // nothing to count on (a window): frames go through a canvas
+    };
+    Renderer(SDL_Renderer* renderer, int width, int height, Screen screen = Screen::Kept);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -45,6 +56,14 @@ public:
     std::vector<std::shared_ptr<const Texture>> picturesDrawnLastFrame() const;
     // Saves what was last drawn as a PNG; false (and a log line) on failure.
     bool screenshot(const std::string& file) const;
+    // What was last drawn, RGBA rows from the top at the output's size; false (and a log line)
+    // when it cannot be read.
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    // The next frame is drawn whole: what the screen or canvas holds is no longer what the last
+    // frame left (render targets lost).
+    void redrawAll() { wholeNext_ = true; }
+    // The device was lost with every texture on it: they are made again from their pictures.
+    void deviceReset();
 
     // Something drawn over everything, such as the advertising banner.
     using Overlay = std::function<void(Renderer&)>;
@@ -62,6 +81,27 @@ public:
 
 private:
     struct Entry;
+    // One draw of the frame, with what it needs to be drawn again.
+    struct Recorded {
+        DrawLook look;
+        std::shared_ptr<Texture> texture; // null: a fill
+    };
+    // Records the scene's draws (and the overlay's) without drawing them.
+    void record(const Scene& scene, Resources& resources);
+    // Draws the recorded draws that reach `within` (all when empty), clipped to it.
+    void replay(const std::optional<PixelBox>& within);
+    // Draws what changed since the last frame, or all of it.
+    void drawChanges();
+    // Targets the canvas at the output's size, made or made again as needed; false when the
+    // renderer cannot draw into a texture (the frame is then drawn straight to the screen).
+    bool targetCanvas();
+    void canvasToScreen();
+    // Clears the whole target (a clear ignores the clip) to the camera's background.
+    void clearToBackground();
+    void applyClip(const std::optional<PixelBox>& clip);
+    void issueTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
+                      float degrees);
+    void issueFill(Rect screen, Color color);
     SDL_Texture* gpuTexture(const std::shared_ptr<Texture>& texture);
     // The entry's picture with `tint` (RGBA bytes) worked in, or null: copy it modulated.
     SDL_Texture* tintedTexture(Entry& entry, const Texture& texture, std::uint32_t tint,
@@ -70,6 +110,8 @@ private:
     // frame; null: copy it scaled.
     SDL_Texture* scaledTexture(Entry& entry, int width, int height);
     void dropUnusedSizes();
+    // Keeps the sizes of every picture the frame shows, drawn again or not.
+    void markSizesDrawn();
     // Copies a picture at its size: its opaque inside unblended, the edges around it blended.
     void copyAroundOpaqueInside(SDL_Texture* t, const SDL_Rect& inner, const SDL_Rect& dst);
     void upload(Entry& slot, const Texture& texture);
@@ -98,6 +140,27 @@ private:
     std::uint64_t frame_ = 0;
     // What a picture drawn here holds to read itself back: it may outlive the renderer.
     std::shared_ptr<Renderer*> self_ = std::make_shared<Renderer*>(this);
+
+    Screen screen_;
+    std::vector<Recorded> recorded_;
+    std::vector<DrawLook> lastLooks_; // what the screen or canvas holds
+    Color lastBackground_;
+    Color background_;
+    bool recording_ = false;
+    bool wholeNext_ = true;
+    std::optional<PixelBox> clip_;        // of the draws being recorded
+    std::optional<PixelBox> appliedClip_; // SDL's clip now
+    int margin_ = 4;                      // pixels around a draw's rectangle it may reach
+    struct CanvasDeleter {
+        void operator()(SDL_Texture* t) const;
+    };
+    std::unique_ptr<SDL_Texture, CanvasDeleter> canvas_;
+    int canvasWidth_ = 0;
+    int canvasHeight_ = 0;
+    float canvasScaleX_ = 0.0f;
+    float canvasScaleY_ = 0.0f;
+    float drawnScaleX_ = 0.0f; // the scale lastLooks_ were drawn at
+    float drawnScaleY_ = 0.0f;
 };
 
 } // namespace engine

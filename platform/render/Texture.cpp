@@ -1,6 +1,7 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -16,6 +17,11 @@ std::uint8_t toByte(float v) {
 }
 
 } // namespace
+
+std::uint64_t Texture::Serial::next() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 Texture::Texture(int width, int height, Color fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),

@@ -37,6 +37,9 @@ public:
     // Makes every write since the last apply visible from the next frame on.
     void apply();
     std::uint64_t version() const { return version_; }
+    // A number no other texture of this run has (a copy gets its own): with the version it
+    // names the pixels, where an address can be reused by the next texture made.
+    std::uint64_t serial() const { return serial_.value; }
 
     // A block of stored pixels: x from the left, y counting stored rows from the TOP.
     struct Region {
@@ -78,6 +81,18 @@ private:
     Source source_; // empty once the pixels are the texture's own
     void touch(int x0, int row0, int x1, int row1);
 
+    struct Serial {
+        static std::uint64_t next();
+        Serial() : value(next()) {}
+        Serial(const Serial&) : value(next()) {}
+        Serial& operator=(const Serial&) {
+            value = next();
+            return *this;
+        }
+        ~Serial() = default;
+        std::uint64_t value;
+    };
+    Serial serial_;
     std::uint64_t version_ = 1;
     Region pending_;     // written since the last apply
     Region lastApplied_; // what the last apply published (version_ - 1 to version_)

@@ -1,0 +1,182 @@
+// Frames drawn over the last one, where only what changed is drawn again, equal the same frames
+// drawn whole, pixel for pixel, through a round of the real game: the home screen and its
+// confetti, the name panel, the history panel's scrolled list, a ticket bought (the cross-fade),
+// scratched to its settlement, and home again with its toast. Both ways a screen keeps the last
+// frame are checked: a surface drawn over in place and a window's canvas copied to its screen.
+
+#include "app/GameScripts.h"
+#include "app/GameServices.h"
+#include "platform/assets/Resources.h"
+#include "platform/backend/SdlHandles.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/InputScript.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/Renderer.h"
+#include "support/TempDir.h"
+#include "support/TestAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr int VIEW_WIDTH = 540;
+constexpr int VIEW_HEIGHT = 960;
+
+// A software renderer into a surface of its own, `scale` times the view.
+class Surface {
+public:
+    Surface(float scale, engine::Renderer::Screen screen) {
+        const int w = static_cast<int>(std::lround(VIEW_WIDTH * scale));
+        const int h = static_cast<int>(std::lround(VIEW_HEIGHT * scale));
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!surface_) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+        if (!sdl_) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        if (scale != 1.0f) {
+            SDL_RenderSetLogicalSize(sdl_.get(), VIEW_WIDTH, VIEW_HEIGHT);
+        }
+        renderer_ = std::make_unique<engine::Renderer>(sdl_.get(), VIEW_WIDTH, VIEW_HEIGHT, screen);
+    }
+    engine::Renderer& renderer() { return *renderer_; }
+    std::vector<std::uint8_t> pixels() const {
+        std::vector<std::uint8_t> rgba;
+        int w = 0;
+        int h = 0;
+        if (!renderer_->readPixels(rgba, w, h)) {
+            throw std::runtime_error("cannot read the surface");
+        }
+        width_ = w;
+        return rgba;
+    }
+    int width() const { return width_; }
+
+private:
+    engine::SurfacePtr surface_;
+    engine::RendererPtr sdl_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    mutable int width_ = 0;
+};
+
+// Where two pictures of one frame first differ, or empty when they do not.
+std::string firstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                            int width) {
+    if (a.size() != b.size()) {
+        return "sizes differ";
+    }
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3]) {
+            const std::size_t p = i / 4;
+            return "pixel " + std::to_string(p % static_cast<std::size_t>(width)) + "," +
+                   std::to_string(p / static_cast<std::size_t>(width));
+        }
+    }
+    return {};
+}
+
+struct RoundCase {
+    std::string name;
+    float scale = 1.0f;
+    std::string script;
+    std::string lastScene;
+};
+
+void PrintTo(const RoundCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::string NEW_PLAYER = "frames 5\n"
+                               "tap ButtonRelevantAds\n"
+                               "tap InputName\n"
+                               "type Ann\n"
+                               "tap ButtonConfirm\n"
+                               "wait 2\n"
+                               "tap ButtonHistory\n"
+                               "wait 1\n"
+                               "tap ButtonCloseLog\n"
+                               "wait 0.5\n";
+
+class RedrawChanges : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(RedrawChanges, EveryFrameEqualsTheFrameDrawnWhole) {
+    const RoundCase& c = GetParam();
+    engine::Log::setSdlOutput(false);
+    if (c.scale != 1.0f) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    }
+    Surface kept(c.scale, engine::Renderer::Screen::Kept);
+    Surface canvas(c.scale, engine::Renderer::Screen::Swapped);
+
+    enginetest::TempDir data;
+    engine::Random::seed(1); // a Million ticket that loses: home by itself after the settlement
+    engine::EngineConfig config;
+    config.assetsDir = enginetest::realAssetsDir();
+    config.dataDir = data.path();
+    engine::Engine engine(config);
+    engine.resources().setPixelScale(kept.renderer().outputScale());
+    engine.device().setClock(engine::Clock(*engine::parseLocalDateTime("2026/12/23 10:00:00")));
+    registerGameScripts(engine.registry());
+    GameServices services(engine, true);
+    engine.setFrameCapture(
+        [&](const engine::Scene& old) { return kept.renderer().capture(old, engine.resources()); });
+    engine.scenes().readBuildList();
+    engine.scenes().loadSceneNow(engine.scenes().buildList().at(0));
+
+    engine::InputScriptDriver driver(engine::parseInputScript(c.script), FRAME);
+    int frame = 0;
+    int differing = 0;
+    while (driver.beforeFrame(engine, &kept.renderer())) {
+        ++frame;
+        engine.frame(FRAME);
+        services.syncBanner();
+        // Each screen draws what changed over its last frame, then the same frame whole: a
+        // frame that passes leaves the screen as the whole frame does, so the next frame is
+        // drawn over the same pixels either way.
+        for (Surface* s : {&kept, &canvas}) {
+            s->renderer().render(engine.scene(), engine.resources());
+            const auto changed = s->pixels();
+            s->renderer().redrawAll();
+            s->renderer().render(engine.scene(), engine.resources());
+            const std::string where = firstDifference(changed, s->pixels(), s->width());
+            if (!where.empty() && ++differing <= 5) {
+                ADD_FAILURE() << (s == &kept ? "drawn in place" : "through a canvas") << ", frame "
+                              << frame << ": " << where;
+            }
+        }
+    }
+    EXPECT_TRUE(driver.problems().empty()) << driver.problems().front();
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(engine.scene().name(), c.lastScene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, RedrawChanges,
+                         ::testing::Values(RoundCase{"WholeRound", 1.0f,
+                                                     NEW_PLAYER + "tap ButtonMillion\n"
+                                                                  "wait 2.5\n"
+                                                                  "tap ButtonPlay\n"
+                                                                  "wait 0.6\n"
+                                                                  "scratch Amount*\n"
+                                                                  "wait 6\n",
+                                                     "Home"},
+                                           // Output pixels that are not whole logical ones round
+                                           // clips and copies their own way.
+                                           RoundCase{"PanelsAtOneAndAHalf", 1.5f, NEW_PLAYER,
+                                                     "Home"}),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
