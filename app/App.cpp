@@ -5,6 +5,7 @@
 #include "app/StopSignals.h"
 #include "platform/assets/AssetFolder.h"
 #include "platform/assets/Resources.h"
+#include "platform/assets/TtfLibrary.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSetting.h"
 #include "platform/backend/Backend.h"
@@ -176,6 +177,9 @@ public:
                       : engine::makeWindowBackend({"Scratch & Win", SCREEN_WIDTH, SCREEN_HEIGHT,
                                                    (plan.assets / "Icons/icon256.png").string()});
         engine = std::make_unique<engine::Engine>(config);
+        // SDL_ttf loads while the services and the first scene are made; only now, as a thread
+        // (the engine's decoding ones) cannot start while a library is being loaded.
+        engine::startLoadingTtf();
         // Pictures for the screen's density, before anything loads one: the 2x ones on a HiDPI
         // screen.
         const float outputScale = backend->renderer().outputScale();

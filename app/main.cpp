@@ -2,7 +2,6 @@
 // and bug reports.
 
 #include "app/App.h"
-#include "platform/assets/TtfLibrary.h"
 #include "platform/device/SdlLibrary.h"
 
 #include <CLI/CLI.hpp>
@@ -57,8 +56,6 @@ int main(int argc, char** argv) {
                    "screen does (screenshots come out that much larger; taps stay in screen units)")
         ->check(CLI::Range(0.5f, 4.0f));
     CLI11_PARSE(cli, argc, argv);
-    // While the window, the engine and the first scene are made: the first font waits for it.
-    engine::startLoadingTtf();
     if (seedOption->count() > 0) {
         // Digits only and in range: "-1" or 2^64 must not wrap round into some other seed.
         std::uint64_t seed = 0;

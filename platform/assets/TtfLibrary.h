@@ -1,8 +1,8 @@
 #pragma once
 // SDL_ttf, loaded on a thread of its own while the game starts rather than with the program:
 // with FreeType, HarfBuzz and what they bring (GLib, Graphite, PCRE, Brotli) it is ten
-// libraries, about 3 ms of mapping, binding and start-up code before main() that the window,
-// the engine and the first scene need not wait for. The first font waits for it.
+// libraries, about 3 ms of mapping, binding and start-up code before main() that the engine's
+// services and the first scene need not wait for. The first font waits for it.
 //
 // One per process, as the library itself is: SDL_ttf keeps one FreeType for everything.
 
@@ -29,7 +29,8 @@ struct TtfLibrary {
     bool loaded() const { return failure.empty(); }
 };
 
-// Starts loading the library (once; later calls do nothing). main() calls it first thing.
+// Starts loading the library (once; later calls do nothing). The app calls it once the
+// engine's threads run: while a library loads, no thread can start.
 void startLoadingTtf();
 // The library, loaded; waits for the loading started above, or loads it now. See loaded().
 const TtfLibrary& ttfLibrary();
