@@ -266,8 +266,10 @@ int runFrames(const AppOptions& options, RunPlan& plan, GameWiring& game) {
             renderer.render(engine.scene(), engine.resources());
             backend.present();
             // One picture a frame made ready ahead, so a panel's first frame does not
-            // decode it.
-            renderer.prepare(engine.scene(), 1);
+            // decode it; none after the last frame there will be.
+            if (options.maxFrames == 0 || frame < options.maxFrames) {
+                renderer.prepare(engine.scene(), 1);
+            }
         }
         const auto t2 = Clock::now();
         if (stats.is_open()) {

@@ -310,12 +310,27 @@ nlohmann::json Resources::json(std::string_view path) {
     if (!file) {
         throw LoadError(std::string(path), "", "not a resource path inside the assets folder");
     }
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
+    // Read whole, then parsed: the parser reads a stream a character at a time through its
+    // buffer, several times slower than from memory, and the home scene is 30 KB.
+    std::string text;
+    std::FILE* in = std::fopen(file->c_str(), "rb");
+    bool read = in != nullptr;
+    for (char block[16384]; read;) {
+        const std::size_t got = std::fread(block, 1, sizeof block, in);
+        text.append(block, got);
+        if (got < sizeof block) {
+            read = std::ferror(in) == 0;
+            break;
+        }
+    }
+    if (in != nullptr) {
+        std::fclose(in);
+    }
+    if (!read) {
         throw LoadError(file->string(), "", "file is missing or unreadable");
     }
     try {
-        return nlohmann::json::parse(in);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw LoadError(file->string(), "", std::string("malformed JSON: ") + e.what());
     }
