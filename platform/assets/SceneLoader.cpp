@@ -22,6 +22,15 @@ const json& objectsOf(const json& file, const std::string& path) {
     return file["objects"];
 }
 
+// What `key` holds, by reference (json::value would copy it, and "children" holds the whole
+// subtree: every level of a deep canvas copied everything under it); an empty array when the
+// key is absent.
+const json& listAt(const json& j, const char* key) {
+    static const json NONE = json::array();
+    const auto it = j.find(key);
+    return it != j.end() ? *it : NONE;
+}
+
 void placement(SceneObject& o, const json& j) {
     Transform& t = o.transform();
     if (j.contains("position")) {
@@ -179,7 +188,7 @@ SceneObject& SceneLoader::build(Scene& scene, const json& j, SceneObject* parent
                 rectProps(rect, j["rect"]);
             }
         }
-        for (const json& c : j.value("components", json::array())) {
+        for (const json& c : listAt(j, "components")) {
             const std::string type = c.at("type").get<std::string>();
             const auto* factory = registry_.find(type);
             if (factory == nullptr) {
@@ -191,7 +200,7 @@ SceneObject& SceneLoader::build(Scene& scene, const json& j, SceneObject* parent
                 throw LoadError(ctx.file(), name, type + " has no property '" + *unread + "'");
             }
         }
-        for (const json& child : j.value("children", json::array())) {
+        for (const json& child : listAt(j, "children")) {
             build(scene, child, &o, ctx, depth + 1);
         }
         o.setActive(j.value("active", true));
