@@ -13,10 +13,10 @@ namespace {
 constexpr std::size_t LOOK_AHEAD = 48;
 // More boxes than this are drawn as the one box around them all.
 constexpr std::size_t MOST_BOXES = 64;
-// Each box is a pass of its own (a clip, a fill, the draws that reach it); a software GL
-// spends on one about what it spends on this many pixels. Two boxes whose joint box adds
-// fewer pixels than that are drawn as one.
-constexpr long long PASS_PIXELS = 12000;
+// Each box is a pass of its own (a clip, a fill, the draws that reach it); two boxes whose
+// joint box adds fewer pixels than this are drawn as one. Measured on a software GL (home
+// screen, its confetti): 2000 spends least, 12000 8 % more, 60000 half as much again.
+constexpr long long PASS_PIXELS = 2000;
 
 // Merges boxes that overlap, or lie so close that one pass over both costs less, until none do.
 void mergeOverlapping(std::vector<PixelBox>& boxes) {

@@ -787,7 +787,24 @@ void Renderer::canvasToScreen() {
     SDL_SetRenderTarget(renderer_, nullptr);
     appliedClip_.reset();
     // The bars beside a view of another shape than the window's are the background, as before.
-    clearToBackground();
+    // Without bars the copy covers every pixel: a clear would only be drawn over.
+    // The viewport in output pixels: SDL gives it in units of the scale.
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_, &view);
+    SDL_RenderSetScale(renderer_, sx, sy);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    const bool covered = SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0 &&
+                         view.x == 0 && view.y == 0 && view.w >= outputWidth &&
+                         view.h >= outputHeight && canvasWidth_ >= outputWidth &&
+                         canvasHeight_ >= outputHeight;
+    if (!covered) {
+        clearToBackground();
+    }
     // Pixel for pixel: the canvas is at the output's size.
     const SDL_FRect dst{0.0f, 0.0f, static_cast<float>(canvasWidth_) / canvasScaleX_,
                         static_cast<float>(canvasHeight_) / canvasScaleY_};
