@@ -4,6 +4,7 @@
 #include "platform/assets/LoadError.h"
 #include "platform/assets/MappedFile.h"
 #include "platform/assets/PngPixels.h"
+#include "platform/assets/PngSlices.h"
 #include "platform/assets/TtfLibrary.h"
 #include "platform/backend/SdlHandles.h"
 #include "platform/core/Log.h"
@@ -59,18 +60,25 @@ std::optional<double> wavLength(const std::filesystem::path& file) {
     return static_cast<double>(length) / frameBytes / wavFormat.freq;
 }
 
-// Width and height from a PNG's header, without decoding it; none when it is not a PNG.
-std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file) {
+struct PngHeader {
+    int width = 0;
+    int height = 0;
+    std::optional<std::string> slices; // the "Slices" chunk's text, when it has one
+};
+
+// Width and height from a PNG's header (and the slices chunk right after it), without decoding
+// it; none when it is not a PNG.
+std::optional<PngHeader> pngHeader(const std::filesystem::path& file) {
     // stdio, not a stream: a scene names dozens of pictures, and a stream costs far more to
-    // make than these 24 bytes to read.
-    unsigned char h[24] = {};
+    // make than these few bytes to read.
+    unsigned char h[128] = {};
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (in == nullptr) {
         return std::nullopt;
     }
     const std::size_t got = std::fread(h, 1, sizeof h, in);
     std::fclose(in);
-    if (got != sizeof h) {
+    if (got < 24) {
         return std::nullopt;
     }
     static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -89,7 +97,20 @@ std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file) {
     if (w == 0 || hgt == 0 || w > LIMIT || hgt > LIMIT) {
         return std::nullopt;
     }
-    return std::make_pair(static_cast<int>(w), static_cast<int>(hgt));
+    return PngHeader{static_cast<int>(w), static_cast<int>(hgt), slicesText(h, got)};
+}
+
+// Takes the slices a picture's file gives; geometry that does not fit is logged and the file
+// is drawn whole, as it is stored.
+void takeSlices(Texture& texture, const std::string& text, const std::string& name) {
+    const auto slices = parseSlices(text);
+    const std::string fault =
+        !slices ? "unreadable geometry '" + text + "'" : texture.slicesFault(*slices);
+    if (!fault.empty()) {
+        Log::error("Bad slices in picture '" + name + "' (" + fault + "): drawn whole");
+        return;
+    }
+    texture.setSlices(*slices);
 }
 
 // A PNG's pixels, or why there are none. Runs on decoding threads, so it logs nothing itself.
@@ -184,15 +205,18 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
     float density = 1.0f;
     if (pixelScale_ >= HIDPI_FROM) {
         if (auto sharp = resolve(std::string(path) + HIDPI_SUFFIX, ".png");
-            sharp && std::filesystem::is_regular_file(*sharp) && pngSize(*sharp)) {
+            sharp && std::filesystem::is_regular_file(*sharp) && pngHeader(*sharp)) {
             file = std::move(sharp);
             density = 2.0f;
         }
     }
     std::shared_ptr<Texture> texture;
-    if (const auto size = pngSize(*file)) {
-        texture = std::make_shared<Texture>(size->first, size->second,
+    if (const auto header = pngHeader(*file)) {
+        texture = std::make_shared<Texture>(header->width, header->height,
                                             decodingSource(*decoder_, *file, std::string(path)));
+        if (header->slices) {
+            takeSlices(*texture, *header->slices, std::string(path));
+        }
     } else {
         // Missing, or not a PNG by its header: decoding says what is wrong with it.
         PngPixels png = decodePng(*file);

@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FillTextures.h"
 #include "platform/render/Painter.h"
+#include "platform/render/SlicePieces.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SurfacePixels.h"
 #include "platform/render/Texture.h"
@@ -149,6 +150,8 @@ struct Renderer::Entry {
     // A large rectangle of opaque pixels inside a picture that blends at its edges (a rounded
     // button, a banner): copied unblended, only the edges around it blend. Empty when none.
     SDL_Rect inner{0, 0, 0, 0};
+    // A sliced picture's middle: repeated at its size and copied unblended where it can be.
+    SlicedMiddle middle;
     // The picture with its tint worked into its pixels, so the copy needs no modulation
     // (SDL's software renderer has no fast path for a modulated copy).
     SDL_Texture* tinted = nullptr;
@@ -295,8 +298,13 @@ void Renderer::upload(Entry& slot, const Texture& texture) {
             slot.uniform = first;
         }
     }
-    slot.inner = whole && !slot.opaque ? opaqueInside(rgba, texture.width(), texture.height())
-                                       : SDL_Rect{0, 0, 0, 0};
+    // A sliced picture's stored pixels are not its shape on screen: its middle is looked at.
+    slot.inner = whole && !slot.opaque && !texture.slices()
+                     ? opaqueInside(rgba, texture.width(), texture.height())
+                     : SDL_Rect{0, 0, 0, 0};
+    if (texture.slices() && whole) {
+        slot.middle = lookAtMiddle(rgba, texture.width(), texture.height(), *texture.slices());
+    }
     slot.version = texture.version();
 }
 
@@ -319,7 +327,7 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
         SDL_RenderGetScale(renderer_, &sx, &sy);
         const SDL_Rect dst = pixelRect(screen);
         look.uncut = std::fabs(degrees) >= 0.01f || sx != 1.0f || sy != 1.0f ||
-                     dst.w != texture->width() || dst.h != texture->height();
+                     dst.w != texture->fullWidth() || dst.h != texture->height();
     }
     recorded_.push_back({look, texture});
 }
@@ -353,6 +361,10 @@ void Renderer::issueTexture(const std::shared_ptr<Texture>& texture, Rect screen
     const SDL_BlendMode mode =
         entry.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_SetTextureBlendMode(t, mode);
+    if (texture->slices()) {
+        drawSliced(entry, *texture, t, screen, degrees, t == entry.texture && alpha == 255);
+        return;
+    }
     if (!turned) {
         const SDL_Rect dst = pixelRect(screen);
         // The size in output pixels: on a HiDPI output a 2x picture at its place is unscaled.
@@ -498,6 +510,81 @@ void Renderer::markSizesDrawn() {
                 s.drawnInFrame = frame_;
             }
         }
+    }
+}
+
+void Renderer::drawSliced(const Entry& entry, const Texture& texture, SDL_Texture* t, Rect screen,
+                          float degrees, bool plain) {
+    const Texture::Slices& slices = *texture.slices();
+    if (std::fabs(degrees) >= 0.01f) {
+        // Each piece turned about the whole picture's centre.
+        const SDL_FRect whole{screen.x, static_cast<float>(height_) - (screen.y + screen.height),
+                              screen.width, screen.height};
+        const SDL_Rect size{0, 0, static_cast<int>(std::lround(screen.width)),
+                            static_cast<int>(std::lround(screen.height))};
+        for (const SlicePiece& p : slicePieces(slices, texture.width(), texture.height(), size)) {
+            if (p.destination.w > 0 && p.destination.h > 0) {
+                const SDL_FRect to{whole.x + static_cast<float>(p.destination.x), whole.y,
+                                   static_cast<float>(p.destination.w), whole.h};
+                const SDL_FPoint centre{whole.w * 0.5f - static_cast<float>(p.destination.x),
+                                        whole.h * 0.5f};
+                SDL_RenderCopyExF(renderer_, t, &p.source, &to, -degrees, &centre, SDL_FLIP_NONE);
+            }
+        }
+        return;
+    }
+    const SDL_Rect dst = pixelRect(screen);
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const auto outputPixels = [](int units, float scale) {
+        return static_cast<int>(std::lround(static_cast<float>(units) * scale));
+    };
+    // Whole screen units per stored pixel at this output's scale, or 0 when there is none.
+    const int perUnit = static_cast<int>(std::lround(sx));
+    const bool wholeScale = perUnit >= 1 && sx == sy && static_cast<float>(perUnit) == sx;
+    const bool atHeight = outputPixels(dst.h, sy) == texture.height();
+    // At its size, the middle's opaque rows are copied without blending.
+    const auto copy = [&](const SDL_Rect& from, const SDL_Rect& to, bool middle) {
+        const SlicedMiddle& m = entry.middle;
+        if (!middle || !plain || entry.opaque || !atHeight || !wholeScale ||
+            m.opaqueBottom <= m.opaqueTop || m.opaqueTop % perUnit != 0 ||
+            m.opaqueBottom % perUnit != 0) {
+            SDL_RenderCopy(renderer_, t, &from, &to);
+            return;
+        }
+        const int rows[4] = {0, m.opaqueTop, m.opaqueBottom, texture.height()};
+        for (int band = 0; band < 3; ++band) {
+            if (rows[band + 1] > rows[band]) {
+                SDL_SetTextureBlendMode(t, band == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                const SDL_Rect src{from.x, rows[band], from.w, rows[band + 1] - rows[band]};
+                const SDL_Rect piece{to.x, to.y + rows[band] / perUnit, to.w, src.h / perUnit};
+                SDL_RenderCopy(renderer_, t, &src, &piece);
+            }
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    };
+    const auto pieces = slicePieces(slices, texture.width(), texture.height(), dst);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const SlicePiece& p = pieces[i];
+        if (p.destination.w <= 0 || p.destination.h <= 0) {
+            continue;
+        }
+        const bool middle = i == 1;
+        // A middle of equal columns is laid side by side at its size: SDL copies unscaled
+        // pictures on its fast paths, a stretched one not (and a GPU the same either way).
+        if (middle && entry.middle.repeats && atHeight && wholeScale && p.source.w % perUnit == 0) {
+            const int step = p.source.w / perUnit;
+            for (int x = 0; x < p.destination.w; x += step) {
+                const int w = std::min(step, p.destination.w - x);
+                copy({p.source.x, 0, w * perUnit, p.source.h},
+                     {p.destination.x + x, p.destination.y, w, p.destination.h}, true);
+            }
+            continue;
+        }
+        const bool atSize =
+            atHeight && outputPixels(p.destination.w, sx) == p.source.w && wholeScale;
+        copy(p.source, p.destination, middle && atSize);
     }
 }
 

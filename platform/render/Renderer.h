@@ -112,6 +112,9 @@ private:
     void dropUnusedSizes();
     // Keeps the sizes of every picture the frame shows, drawn again or not.
     void markSizesDrawn();
+    // Draws a sliced picture as its pieces; `plain`: its own pixels at full alpha.
+    void drawSliced(const Entry& entry, const Texture& texture, SDL_Texture* t, Rect screen,
+                    float degrees, bool plain);
     // Copies a picture at its size: its opaque inside unblended, the edges around it blended.
     void copyAroundOpaqueInside(SDL_Texture* t, const SDL_Rect& inner, const SDL_Rect& dst);
     void upload(Entry& slot, const Texture& texture);

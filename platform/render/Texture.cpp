@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace engine {
 namespace {
@@ -165,7 +166,37 @@ std::shared_ptr<Texture> Texture::clone() const {
     }
     copy->name = name;
     copy->density = density;
+    copy->slices_ = slices_;
     return copy;
+}
+
+std::string Texture::slicesFault(const Slices& s) const {
+    if (s.left < 0 || s.right < 0) {
+        return "an edge of negative width";
+    }
+    if (s.left + s.right >= width_) {
+        return "edges of " + std::to_string(s.left) + " and " + std::to_string(s.right) +
+               " columns leave no middle in " + std::to_string(width_);
+    }
+    if (s.width <= s.left + s.right) {
+        return "a width of " + std::to_string(s.width) + " leaves no middle between edges of " +
+               std::to_string(s.left) + " and " + std::to_string(s.right) + " columns";
+    }
+    // The generator never stores more than it shows; far wider is not a picture of this game.
+    constexpr int LIMIT = 16384;
+    if (s.width < width_ || s.width > LIMIT) {
+        return "a width of " + std::to_string(s.width) + " for " + std::to_string(width_) +
+               " stored columns";
+    }
+    return {};
+}
+
+bool Texture::setSlices(const Slices& slices) {
+    if (!slicesFault(slices).empty()) {
+        return false;
+    }
+    slices_ = slices;
+    return true;
 }
 
 long long Texture::transparentPixels() const {

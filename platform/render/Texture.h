@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
     // Known size, pixels decoded by `source` on first use.
     Texture(int width, int height, Source source);
 
+    // Stored pixels (a sliced picture stores fewer columns than it shows: see fullWidth()).
     int width() const { return width_; }
     int height() const { return height_; }
     // x from the left, y from the BOTTOM (as sprite texture coordinates run); outside is ignored.
@@ -65,11 +67,26 @@ public:
     long long transparentPixels() const;
 
     std::string name;
+    // A picture stored as its left edge, a middle of identical columns and its right edge,
+    // drawn with the middle stretched (or repeated) between the edges at their size: a wide
+    // panel or button held at a fraction of its pixels. Counts are stored pixels.
+    struct Slices {
+        int left = 0;  // columns of the left edge
+        int right = 0; // columns of the right edge
+        int width = 0; // the whole picture's width
+    };
+    // Why `slices` cannot describe this picture, or empty when they can.
+    std::string slicesFault(const Slices& slices) const;
+    // Takes `slices` when they fit the stored pixels; false (and nothing changes) when not.
+    bool setSlices(const Slices& slices);
+    const std::optional<Slices>& slices() const { return slices_; }
+    // The whole picture's width in pixels: the stored width unless it is sliced.
+    int fullWidth() const { return slices_ ? slices_->width : width_; }
     // Pixels per screen unit: 2 for a picture made for a 2x screen (text rasterised at a HiDPI
     // output's scale, a "@2x" file). Layout uses the size in screen units, never the pixels.
     float density = 1.0f;
     Vec2 screenSize() const {
-        return {static_cast<float>(width_) / density, static_cast<float>(height_) / density};
+        return {static_cast<float>(fullWidth()) / density, static_cast<float>(height_) / density};
     }
 
 private:
@@ -77,6 +94,7 @@ private:
 
     int width_;
     int height_;
+    std::optional<Slices> slices_;
     mutable std::vector<std::uint8_t> pixels_;
     Source source_; // empty once the pixels are the texture's own
     void touch(int x0, int row0, int x1, int row1);

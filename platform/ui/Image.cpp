@@ -21,7 +21,7 @@ void Image::draw(Painter& painter, const ScreenQuad& quad) {
     if (sprite && sprite->texture) {
         Rect dst = box;
         if (preserveAspect) {
-            const float aspect = static_cast<float>(sprite->texture->width()) /
+            const float aspect = static_cast<float>(sprite->texture->fullWidth()) /
                                  static_cast<float>(std::max(1, sprite->texture->height()));
             if (dst.width / dst.height > aspect) {
                 dst.width = dst.height * aspect;
