@@ -3,6 +3,8 @@
 
 #include "support/PngImage.h"
 
+#include "platform/assets/PngSlices.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -144,9 +147,36 @@ TEST_F(AssetGeneratorTest, PicturesHaveTheirIntendedSizes) {
         const auto png = readBytes(generated(e.file));
         ASSERT_GE(png.size(), 24u);
         EXPECT_EQ(png[1], 'P');
-        EXPECT_EQ(bigEndian32(png, 16), e.width);
+        // A picture stored as its slices gives its whole width with them.
+        const auto slices = engine::slicesText(png.data(), png.size());
+        const auto geometry = slices ? engine::parseSlices(*slices) : std::nullopt;
+        EXPECT_EQ(slices.has_value(), geometry.has_value());
+        EXPECT_EQ(geometry ? static_cast<std::uint32_t>(geometry->width) : bigEndian32(png, 16),
+                  e.width);
         EXPECT_EQ(bigEndian32(png, 20), e.height);
     }
+}
+
+TEST_F(AssetGeneratorTest, WideUiPicturesAreStoredAsTheirSlicesAtBothDensities) {
+    for (const char* file :
+         {"Sprites/UI/panel.png", "Sprites/UI/panelInfo@2x.png", "Sprites/UI/panelWin.png",
+          "Sprites/UI/panelWide@2x.png", "Sprites/UI/button.png", "Sprites/UI/buttonSmall@2x.png",
+          "Sprites/UI/buttonTicket.png", "Sprites/UI/buttonTicketBlue@2x.png"}) {
+        SCOPED_TRACE(file);
+        const auto png = readBytes(generated(file));
+        ASSERT_GE(png.size(), 24u);
+        const auto slices = engine::slicesText(png.data(), png.size());
+        ASSERT_TRUE(slices);
+        const auto geometry = engine::parseSlices(*slices);
+        ASSERT_TRUE(geometry);
+        const auto stored = static_cast<int>(bigEndian32(png, 16));
+        EXPECT_LT(stored, geometry->width * 2 / 3) << "most of the repeated middle is not stored";
+        EXPECT_GT(stored, geometry->left + geometry->right);
+    }
+    // A round button repeats no column long enough to pay.
+    const auto round = readBytes(generated("Sprites/UI/buttonRound.png"));
+    ASSERT_GE(round.size(), 24u);
+    EXPECT_FALSE(engine::slicesText(round.data(), round.size()));
 }
 
 // A cover with any see-through pixel would give away the picture under it.

@@ -2,11 +2,13 @@
 
 #include "AppIcon.h"
 #include "PngFile.h"
+#include "Slices.h"
 #include "Sounds.h"
 #include "TicketCard.h"
 #include "UiArt.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,8 @@ class AssetWriter {
 public:
     explicit AssetWriter(std::filesystem::path root) : root_(std::move(root)) {}
 
-    void png(const std::string& resource, const Image& img) {
-        savePng(img, root_ / (resource + ".png"));
+    void png(const std::string& resource, const Image& img, const std::string& slices = {}) {
+        savePng(img, root_ / (resource + ".png"), slices);
         written_.push_back(resource + ".png");
     }
     void wav(const std::string& resource, const Clip& clip) {
@@ -65,6 +67,57 @@ template <class Make> void uiPicture(AssetWriter& out, const std::string& resour
     out.png(resource + "@2x", make(2));
 }
 
+// A UI picture by name, drawn at a density.
+struct UiPictureMaker {
+    std::string resource;
+    std::function<Image(int)> make;
+};
+
+// The buttons and panels: written as their slices where they repeat a column long enough.
+inline std::vector<UiPictureMaker> wideUiPictures() {
+    const auto button = [](const char* resource, int width, int height, float radius,
+                           ButtonColours colours) {
+        return UiPictureMaker{
+            resource, [=](int d) { return assetgen::button(width, height, radius, colours, d); }};
+    };
+    const auto panel = [](const char* resource, int width, int height) {
+        return UiPictureMaker{resource, [=](int d) { return assetgen::panel(width, height, d); }};
+    };
+    return {
+        button("Sprites/UI/button", 360, 84, 30.0f, orangeButton()),
+        button("Sprites/UI/buttonGreen", 360, 84, 30.0f, greenButton()),
+        button("Sprites/UI/buttonBlue", 360, 84, 30.0f, blueButton()),
+        button("Sprites/UI/buttonSmall", 160, 64, 24.0f, orangeButton()),
+        button("Sprites/UI/buttonRound", 64, 64, 30.0f, redButton()),
+        // The home screen's two ticket buttons, at the size they are drawn: the screen players
+        // see most is copied unscaled.
+        button("Sprites/UI/buttonTicket", 470, 124, 34.0f, orangeButton()),
+        button("Sprites/UI/buttonTicketBlue", 470, 124, 34.0f, blueButton()),
+        panel("Sprites/UI/panel", 480, 640),
+        panel("Sprites/UI/panelWide", 500, 300),
+        panel("Sprites/UI/panelWin", 500, 420),
+        panel("Sprites/UI/panelInfo", 500, 392),
+    };
+}
+
+// A wide UI picture and its twin, each written as its slices where both repeat one column
+// long enough (see Slices.h), at the same design columns so the twin stays the 1x one, finer.
+template <class Make>
+void slicedUiPicture(AssetWriter& out, const std::string& resource, Make make) {
+    const Image one = make(1);
+    const Image twin = make(2);
+    const RepeatedRun run = commonRun(longestRepeatedRun(one), longestRepeatedRun(twin));
+    if (run.length() < SLICE_AT_LEAST) {
+        out.png(resource, one);
+        out.png(resource + "@2x", twin);
+        return;
+    }
+    const SlicedPicture sliced = slicedAt(one, run);
+    out.png(resource, sliced.stored, sliced.slices);
+    const SlicedPicture slicedTwin = slicedAt(twin, run);
+    out.png(resource + "@2x", slicedTwin.stored, slicedTwin.slices);
+}
+
 // Every picture and sound the game loads, written under outDir; returns the files written.
 inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
                                             const std::filesystem::path& fontsDir) {
@@ -76,30 +129,14 @@ inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
     out.png("Sprites/cover1", coverPicture(ts, false, 0x3C33u, 1));
     out.png("Sprites/200", numberPicture(ts, 200));
     uiPicture(out, "Sprites/UI/loadingCircle", [](int d) { return loadingCircle(d); });
-    const auto buttonPicture = [&out](const std::string& resource, int width, int height,
-                                      float radius, const ButtonColours& colours) {
-        uiPicture(out, resource, [&](int d) { return button(width, height, radius, colours, d); });
-    };
-    buttonPicture("Sprites/UI/button", 360, 84, 30.0f, orangeButton());
-    buttonPicture("Sprites/UI/buttonGreen", 360, 84, 30.0f, greenButton());
-    buttonPicture("Sprites/UI/buttonBlue", 360, 84, 30.0f, blueButton());
-    buttonPicture("Sprites/UI/buttonSmall", 160, 64, 24.0f, orangeButton());
-    buttonPicture("Sprites/UI/buttonRound", 64, 64, 30.0f, redButton());
-    // The home screen's two ticket buttons and its coins, at the size they are drawn: the
-    // screen players see most is copied unscaled.
-    buttonPicture("Sprites/UI/buttonTicket", 470, 124, 34.0f, orangeButton());
-    buttonPicture("Sprites/UI/buttonTicketBlue", 470, 124, 34.0f, blueButton());
+    for (const UiPictureMaker& picture : wideUiPictures()) {
+        slicedUiPicture(out, picture.resource, picture.make);
+    }
+    // The home screen's coins at the size they are drawn.
     for (const int size : {76, 48, 32}) {
         uiPicture(out, "Sprites/UI/coin" + std::to_string(size),
                   [size](int d) { return coinIcon(size, d); });
     }
-    const auto panelPicture = [&out](const std::string& resource, int width, int height) {
-        uiPicture(out, resource, [&](int d) { return panel(width, height, d); });
-    };
-    panelPicture("Sprites/UI/panel", 480, 640);
-    panelPicture("Sprites/UI/panelWide", 500, 300);
-    panelPicture("Sprites/UI/panelWin", 500, 420);
-    panelPicture("Sprites/UI/panelInfo", 500, 392);
     out.png("Sprites/UI/dim", dim()); // one flat colour: nothing to sharpen
     uiPicture(out, "Sprites/UI/coin", [](int d) { return coinIcon(64, d); });
     uiPicture(out, "Sprites/UI/logo", [&ts](int d) { return logo(ts, d); });

@@ -4,6 +4,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -23,7 +25,7 @@ namespace detail {
 // libpng reports a fault by a long jump: nothing with a destructor lives between the setjmp and
 // the jump. Empty on success, else what went wrong.
 inline std::string writeRows(std::FILE* out, int width, int height,
-                             const std::vector<png_bytep>& rows) {
+                             const std::vector<png_bytep>& rows, const std::string& slices) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
@@ -43,6 +45,16 @@ inline std::string writeRows(std::FILE* out, int width, int height,
     // so larger. Pictures decode at every start; they are written once.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 9);
+    // Before the pixels, right after the header: the game reads it with the header.
+    static char key[] = "Slices";
+    png_text text{};
+    if (!slices.empty()) {
+        text.compression = PNG_TEXT_COMPRESSION_NONE;
+        text.key = key;
+        text.text = const_cast<char*>(slices.c_str()); // libpng only reads it
+        text.text_length = slices.size();
+        png_set_text(png, info, &text, 1);
+    }
     png_write_info(png, info);
     png_write_image(png, const_cast<png_bytepp>(rows.data()));
     png_write_end(png, info);
@@ -52,9 +64,20 @@ inline std::string writeRows(std::FILE* out, int width, int height,
 
 } // namespace detail
 
-// Writes the picture as an 8-bit RGBA PNG; fully transparent pixels are stored as transparent
-// black so nothing invisible differs between runs or tools.
-inline void savePng(const Image& img, const std::filesystem::path& file) {
+// A pixel as the file stores it: fully transparent pixels are transparent black, so nothing
+// invisible differs between runs or tools.
+inline std::array<unsigned char, 4> storedBytes(const Rgba& c) {
+    const unsigned char a = toByte(c.a);
+    if (a == 0) {
+        return {0, 0, 0, 0};
+    }
+    return {toByte(c.r), toByte(c.g), toByte(c.b), a};
+}
+
+// Writes the picture as an 8-bit RGBA PNG. `slices`: the "Slices" text of a picture stored as
+// its slices (see Slices.h), empty for any other.
+inline void savePng(const Image& img, const std::filesystem::path& file,
+                    const std::string& slices = {}) {
     const auto rowBytes = static_cast<std::size_t>(img.width()) * 4;
     std::vector<unsigned char> bytes(rowBytes * static_cast<std::size_t>(img.height()));
     std::vector<png_bytep> rows(static_cast<std::size_t>(img.height()));
@@ -62,12 +85,8 @@ inline void savePng(const Image& img, const std::filesystem::path& file) {
         unsigned char* row = bytes.data() + static_cast<std::size_t>(y) * rowBytes;
         rows[static_cast<std::size_t>(y)] = row;
         for (int x = 0; x < img.width(); ++x) {
-            const Rgba c = img.at(x, y);
-            const unsigned char a = toByte(c.a);
-            row[x * 4 + 0] = a == 0 ? 0 : toByte(c.r);
-            row[x * 4 + 1] = a == 0 ? 0 : toByte(c.g);
-            row[x * 4 + 2] = a == 0 ? 0 : toByte(c.b);
-            row[x * 4 + 3] = a;
+            const auto px = storedBytes(img.at(x, y));
+            std::copy(px.begin(), px.end(), row + x * 4);
         }
     }
     std::filesystem::create_directories(file.parent_path());
@@ -75,7 +94,7 @@ inline void savePng(const Image& img, const std::filesystem::path& file) {
     if (out == nullptr) {
         throw std::runtime_error("cannot write " + file.string());
     }
-    const std::string failure = detail::writeRows(out, img.width(), img.height(), rows);
+    const std::string failure = detail::writeRows(out, img.width(), img.height(), rows, slices);
     const bool closed = std::fclose(out) == 0;
     if (!failure.empty() || !closed) {
         throw std::runtime_error("cannot write " + file.string() + ": " +
