@@ -76,10 +76,7 @@ std::vector<std::uint8_t> Renderer::readBack(SDL_Texture* texture, int width, in
     if (current != nullptr) {
         SDL_RenderSetScale(renderer_, sx, sy);
     }
-    // A target change drops the clip too.
-    const std::optional<PixelBox> clip = appliedClip_;
-    appliedClip_ = PixelBox{0, 0, -1, -1};
-    applyClip(clip);
+    reapplyClip();
     if (!read) {
         Log::error("Cannot read a scene's picture back: " + readError);
         return {};

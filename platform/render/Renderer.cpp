@@ -486,10 +486,7 @@ SDL_Texture* Renderer::scaledTexture(Entry& entry, int width, int height) {
         if (screen != nullptr) {
             SDL_RenderSetScale(renderer_, sx, sy);
         }
-        // A target change also drops the clip of the draw this copy is for.
-        const std::optional<PixelBox> clip = appliedClip_;
-        appliedClip_ = PixelBox{0, 0, -1, -1};
-        applyClip(clip);
+        reapplyClip(); // of the draw this copy is for
         if (!made) {
             return nullptr;
         }
@@ -690,6 +687,12 @@ void Renderer::setClip(const std::optional<Rect>& clip) {
     }
 }
 
+void Renderer::reapplyClip() {
+    const std::optional<PixelBox> clip = appliedClip_;
+    appliedClip_ = PixelBox{0, 0, -1, -1}; // no clip SDL could hold: set again
+    applyClip(clip);
+}
+
 void Renderer::applyClip(const std::optional<PixelBox>& clip) {
     if (clip == appliedClip_) {
         return;
@@ -715,12 +718,18 @@ void Renderer::render(const Scene& scene, Resources& resources) {
     ++frame_;
     // Copies of pictures a scene change let go are freed before the new scene's are made.
     dropExpired();
-    const bool canvas = screen_ == Screen::Swapped && targetCanvas();
+    bool canvas = screen_ == Screen::Swapped && makeCanvas();
     if (screen_ == Screen::Swapped && !canvas) {
         wholeNext_ = true; // straight to a screen that keeps nothing
     }
     record(scene, resources);
-    drawChanges();
+    Changes changes = changesSinceLast();
+    // A frame like the last draws nothing into the canvas: it is only copied.
+    if (canvas && (changes.whole || !changes.boxes.empty()) && !targetCanvas()) {
+        canvas = false;
+        changes.whole = true;
+    }
+    drawChanges(changes);
     if (canvas) {
         canvasToScreen();
     }
@@ -780,27 +789,37 @@ void Renderer::replay(const std::optional<PixelBox>& within) {
     applyClip(std::nullopt);
 }
 
-void Renderer::drawChanges() {
+Renderer::Changes Renderer::changesSinceLast() const {
     float sx = 1.0f;
     float sy = 1.0f;
     SDL_RenderGetScale(renderer_, &sx, &sy);
-    std::vector<DrawLook> looks;
-    bool whole =
+    Changes changes;
+    changes.whole =
         wholeNext_ || sx != drawnScaleX_ || sy != drawnScaleY_ || !(background_ == lastBackground_);
-    std::vector<PixelBox> boxes;
-    if (!whole) {
-        looks.reserve(recorded_.size());
-        for (const Recorded& r : recorded_) {
-            looks.push_back(r.look);
-        }
-        boxes = damageBetween(lastLooks_, looks);
-        long long changed = 0;
-        for (const PixelBox& b : boxes) {
-            changed += b.area();
-        }
-        whole = static_cast<double>(changed) >
-                MOST_CHANGED * static_cast<double>(width_) * static_cast<double>(height_);
+    if (changes.whole) {
+        return changes;
     }
+    std::vector<DrawLook> looks;
+    looks.reserve(recorded_.size());
+    for (const Recorded& r : recorded_) {
+        looks.push_back(r.look);
+    }
+    changes.boxes = damageBetween(lastLooks_, looks);
+    long long changed = 0;
+    for (const PixelBox& b : changes.boxes) {
+        changed += b.area();
+    }
+    changes.whole = static_cast<double>(changed) >
+                    MOST_CHANGED * static_cast<double>(width_) * static_cast<double>(height_);
+    return changes;
+}
+
+void Renderer::drawChanges(const Changes& changes) {
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const bool whole = changes.whole;
+    const std::vector<PixelBox>& boxes = changes.boxes;
     const Uint8 r = channel(background_.r);
     const Uint8 g = channel(background_.g);
     const Uint8 b = channel(background_.b);
@@ -830,7 +849,7 @@ void Renderer::drawChanges() {
     lastBackground_ = background_;
 }
 
-bool Renderer::targetCanvas() {
+bool Renderer::makeCanvas() {
     float sx = 1.0f;
     float sy = 1.0f;
     SDL_RenderGetScale(renderer_, &sx, &sy);
@@ -854,12 +873,16 @@ bool Renderer::targetCanvas() {
         canvasScaleY_ = sy;
         wholeNext_ = true;
     }
+    return true;
+}
+
+bool Renderer::targetCanvas() {
     if (SDL_SetRenderTarget(renderer_, canvas_.get()) != 0) {
         canvas_.reset();
         return false;
     }
     // A target starts at scale 1; the frame is laid out in the logical size.
-    SDL_RenderSetScale(renderer_, sx, sy);
+    SDL_RenderSetScale(renderer_, canvasScaleX_, canvasScaleY_);
     appliedClip_.reset();
     return true;
 }

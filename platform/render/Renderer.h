@@ -90,15 +90,25 @@ private:
     void record(const Scene& scene, Resources& resources);
     // Draws the recorded draws that reach `within` (all when empty), clipped to it.
     void replay(const std::optional<PixelBox>& within);
-    // Draws what changed since the last frame, or all of it.
-    void drawChanges();
-    // Targets the canvas at the output's size, made or made again as needed; false when the
-    // renderer cannot draw into a texture (the frame is then drawn straight to the screen).
+    // What this frame's record changed since the last frame's.
+    struct Changes {
+        bool whole = false; // all of it
+        std::vector<PixelBox> boxes;
+    };
+    Changes changesSinceLast() const;
+    // Draws the changes (or all) into the current target.
+    void drawChanges(const Changes& changes);
+    // Makes the canvas at the output's size, or again at a new one; false when the renderer
+    // cannot draw into a texture (the frame is then drawn straight to the screen).
+    bool makeCanvas();
+    // Draws into the canvas from now on; false when SDL refuses.
     bool targetCanvas();
     void canvasToScreen();
     // Clears the whole target (a clear ignores the clip) to the camera's background.
     void clearToBackground();
     void applyClip(const std::optional<PixelBox>& clip);
+    // Sets SDL's clip again after a change of target, which drops it.
+    void reapplyClip();
     void issueTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
                       float degrees);
     void issueFill(Rect screen, Color color);
