@@ -541,25 +541,49 @@ void Renderer::drawSliced(const Entry& entry, const Texture& texture, SDL_Textur
     const int perUnit = static_cast<int>(std::lround(sx));
     const bool wholeScale = perUnit >= 1 && sx == sy && static_cast<float>(perUnit) == sx;
     const bool atHeight = outputPixels(dst.h, sy) == texture.height();
-    // At its size, the middle's opaque rows are copied without blending.
-    const auto copy = [&](const SDL_Rect& from, const SDL_Rect& to, bool middle) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(t, &mode);
+    // SDL's software renderer stretches a picture sampled at the nearest pixel on its fast path
+    // when it copies without blending, and each stretched column is then one stored column (a
+    // stretched blended copy takes another path, with other arithmetic than the unscaled one).
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(t, &scaleMode);
+    // Clipped (a frame drawn in part, a scrolled list's mask), a stretched copy starts from
+    // another stored pixel than the whole one did: copies at size are cut the same.
+    const bool stretchExactly = softwareRenderer_ && scaleMode == SDL_ScaleModeNearest &&
+                                SDL_RenderIsClipEnabled(renderer_) == SDL_FALSE;
+    // A middle of equal columns drawn at its height: its opaque rows copied without blending,
+    // each band stretched where that is exact and fast, else laid side by side at its size
+    // (a GPU samples a stretched piece's border from its neighbour).
+    const auto drawMiddle = [&](const SlicePiece& p) {
         const SlicedMiddle& m = entry.middle;
-        if (!middle || !plain || entry.opaque || !atHeight || !wholeScale ||
-            m.opaqueBottom <= m.opaqueTop || m.opaqueTop % perUnit != 0 ||
-            m.opaqueBottom % perUnit != 0) {
-            SDL_RenderCopy(renderer_, t, &from, &to);
-            return;
-        }
-        const int rows[4] = {0, m.opaqueTop, m.opaqueBottom, texture.height()};
+        const bool split = plain && !entry.opaque && m.opaqueBottom > m.opaqueTop &&
+                           m.opaqueTop % perUnit == 0 && m.opaqueBottom % perUnit == 0;
+        const int rows[4] = {0, split ? m.opaqueTop : 0, split ? m.opaqueBottom : 0,
+                             texture.height()};
+        const int step = p.source.w / perUnit;
         for (int band = 0; band < 3; ++band) {
-            if (rows[band + 1] > rows[band]) {
-                SDL_SetTextureBlendMode(t, band == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                const SDL_Rect src{from.x, rows[band], from.w, rows[band + 1] - rows[band]};
-                const SDL_Rect piece{to.x, to.y + rows[band] / perUnit, to.w, src.h / perUnit};
-                SDL_RenderCopy(renderer_, t, &src, &piece);
+            if (rows[band + 1] <= rows[band]) {
+                continue;
+            }
+            const bool opaque = band == 1 || mode == SDL_BLENDMODE_NONE;
+            SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : mode);
+            const int top = p.destination.y + rows[band] / perUnit;
+            const int high = (rows[band + 1] - rows[band]) / perUnit;
+            if (stretchExactly && opaque) {
+                const SDL_Rect src{p.source.x, rows[band], p.source.w, high * perUnit};
+                const SDL_Rect to{p.destination.x, top, p.destination.w, high};
+                SDL_RenderCopy(renderer_, t, &src, &to);
+                continue;
+            }
+            for (int x = 0; x < p.destination.w; x += step) {
+                const int w = std::min(step, p.destination.w - x);
+                const SDL_Rect src{p.source.x, rows[band], w * perUnit, high * perUnit};
+                const SDL_Rect to{p.destination.x + x, top, w, high};
+                SDL_RenderCopy(renderer_, t, &src, &to);
             }
         }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(t, mode);
     };
     const auto pieces = slicePieces(slices, texture.width(), texture.height(), dst);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -567,21 +591,11 @@ void Renderer::drawSliced(const Entry& entry, const Texture& texture, SDL_Textur
         if (p.destination.w <= 0 || p.destination.h <= 0) {
             continue;
         }
-        const bool middle = i == 1;
-        // A middle of equal columns is laid side by side at its size: SDL copies unscaled
-        // pictures on its fast paths, a stretched one not (and a GPU the same either way).
-        if (middle && entry.middle.repeats && atHeight && wholeScale && p.source.w % perUnit == 0) {
-            const int step = p.source.w / perUnit;
-            for (int x = 0; x < p.destination.w; x += step) {
-                const int w = std::min(step, p.destination.w - x);
-                copy({p.source.x, 0, w * perUnit, p.source.h},
-                     {p.destination.x + x, p.destination.y, w, p.destination.h}, true);
-            }
+        if (i == 1 && entry.middle.repeats && atHeight && wholeScale && p.source.w % perUnit == 0) {
+            drawMiddle(p);
             continue;
         }
-        const bool atSize =
-            atHeight && outputPixels(p.destination.w, sx) == p.source.w && wholeScale;
-        copy(p.source, p.destination, middle && atSize);
+        SDL_RenderCopy(renderer_, t, &p.source, &p.destination);
     }
 }
 

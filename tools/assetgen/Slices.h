@@ -15,8 +15,8 @@
 namespace assetgen {
 
 // Stored middle columns kept, in design pixels: more means fewer copies to draw, fewer less
-// memory. 64 keeps a panel's middle to a handful of copies.
-inline constexpr int SLICED_MIDDLE = 64;
+// memory. 128 keeps a button's middle to a few copies.
+inline constexpr int SLICED_MIDDLE = 128;
 // A picture whose repeated run is shorter than this many design pixels is written whole.
 inline constexpr int SLICE_AT_LEAST = 32;
 
