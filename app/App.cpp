@@ -200,6 +200,7 @@ public:
                 return backend->renderer().capture(old, engine->resources());
             });
         }
+        engine->setPicturesReleased([this] { backend->renderer().dropExpired(); });
     }
     GameWiring(const GameWiring&) = delete;
     GameWiring& operator=(const GameWiring&) = delete;

@@ -12,7 +12,6 @@
 
 #include <stdexcept>
 
-
 namespace bench {
 
 GameRun::GameRun(std::uint64_t seed) {
@@ -30,6 +29,7 @@ GameRun::GameRun(std::uint64_t seed) {
     engine_->setFrameCapture([this](const engine::Scene& old) {
         return backend_->renderer().capture(old, engine_->resources());
     });
+    engine_->setPicturesReleased([this] { backend_->renderer().dropExpired(); });
     engine_->scenes().readBuildList();
     engine_->scenes().loadSceneNow(engine_->scenes().buildList().at(0));
 }

@@ -1,6 +1,7 @@
 #include "ui/TicketSale.h"
 
 #include "platform/assets/ResourceCheck.h"
+#include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -63,6 +64,8 @@ bool sellTicket(engine::Engine& engine, engine::Scene& scene, Database& db,
         throw std::runtime_error("The scene \"" + offer.sceneName + "\" is not in the build list");
     }
     engine.loader().validate("Scenes/" + offer.sceneName);
+    // What is named here decodes at the scene change, once the home scene's pictures have gone.
+    engine.resources().holdDecodes();
     // Everything the ticket scene loads, however deep, and what its code loads besides.
     engine::requireLoadable(engine.resources(), "Scenes/" + offer.sceneName);
     for (const std::string& resource : offer.resources) {

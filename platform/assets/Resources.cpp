@@ -127,23 +127,32 @@ Decoded decodePicture(const std::filesystem::path& file, const std::string& name
     return {std::move(png.rgba), {}};
 }
 
+} // namespace
+
 // Decoding starts on the pool as the picture is named (a scene loading, a cell being made), so
 // it is done, or nearly, by the frame that draws it, and a scene's pictures decode side by side.
 // The first use takes that result; a picture dropped later decodes again in place.
-Texture::Source decodingSource(DecodePool& pool, const std::filesystem::path& file,
-                               const std::string& name) {
-    auto started = std::make_shared<std::future<Decoded>>(
-        pool.run([file, name] { return decodePicture(file, name); }));
-    return [started, file, name] {
-        Decoded d = started->valid() ? started->get() : decodePicture(file, name);
+struct Resources::Decode {
+    Decode(std::filesystem::path f, std::string n) : file(std::move(f)), name(std::move(n)) {}
+    void start(DecodePool& pool) {
+        if (!started) {
+            started = true;
+            result = pool.run([file = file, name = name] { return decodePicture(file, name); });
+        }
+    }
+    std::vector<std::uint8_t> take() {
+        started = true; // a use before the start decodes here, and once
+        Decoded d = result.valid() ? result.get() : decodePicture(file, name);
         if (!d.error.empty()) {
             Log::error(d.error);
         }
         return std::move(d.pixels);
-    };
-}
-
-} // namespace
+    }
+    const std::filesystem::path file;
+    const std::string name;
+    bool started = false;
+    std::future<Decoded> result;
+};
 
 void Resources::FontDeleter::operator()(TTF_Font* f) const {
     ttfLibrary().closeFont(f);
@@ -212,8 +221,14 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
     }
     std::shared_ptr<Texture> texture;
     if (const auto header = pngHeader(*file)) {
+        auto decode = std::make_shared<Decode>(*file, std::string(path));
+        if (decodesHeld_) {
+            held_.push_back(decode);
+        } else {
+            decode->start(*decoder_);
+        }
         texture = std::make_shared<Texture>(header->width, header->height,
-                                            decodingSource(*decoder_, *file, std::string(path)));
+                                            [decode] { return decode->take(); });
         if (header->slices) {
             takeSlices(*texture, *header->slices, std::string(path));
         }
@@ -234,6 +249,20 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
 
 void Resources::releaseUnusedPictures() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+void Resources::holdDecodes() {
+    decodesHeld_ = true;
+}
+
+void Resources::startHeldDecodes() {
+    decodesHeld_ = false;
+    for (const auto& waiting : held_) {
+        if (const auto decode = waiting.lock()) {
+            decode->start(*decoder_);
+        }
+    }
+    held_.clear();
 }
 
 std::optional<Sprite> Resources::sprite(std::string_view path) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -49,6 +50,12 @@ public:
     // Forgets pictures nothing holds any more, so a scene change frees what the last scene
     // alone drew (the renderer's copies go with them). They load again when named again.
     void releaseUnusedPictures();
+    // At a scene change the new scene's pictures are named while the old scene's are still
+    // held: while decodes are held, pictures named wait to decode until startHeldDecodes(), so
+    // they decode once the old ones have gone rather than beside them. A held picture dropped
+    // before then is never decoded; one used before then decodes at its use.
+    void holdDecodes();
+    void startHeldDecodes();
     std::optional<Sprite> sprite(std::string_view path);
     std::shared_ptr<const AudioClip> audio(std::string_view path);
     std::shared_ptr<const AnimationClip> animation(std::string_view path);
@@ -79,6 +86,9 @@ private:
     };
     std::map<std::string, Face, std::less<>> fonts_;
     std::string firstFont_;
+    struct Decode;
+    std::vector<std::weak_ptr<Decode>> held_;
+    bool decodesHeld_ = false;
     float pixelScale_ = 1.0f;
     const TtfLibrary* ttf(); // null when text cannot be drawn (logged once)
     const TtfLibrary* ttf_ = nullptr;

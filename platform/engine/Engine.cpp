@@ -105,6 +105,9 @@ void Engine::frame(float unscaledDt) {
         scene().removeDestroyed();
     }
     scenes_->applyPendingLoad();
+    // Pictures named for a change that did not happen (a refused sale, a scene that failed to
+    // load) decode now.
+    resources_->startHeldDecodes();
     input_->endFrame();
 }
 
@@ -116,8 +119,13 @@ void Engine::discardServiceCallbacks() {
     if (advertising_) {
         advertising_->discardPendingCallbacks();
     }
-    // Pictures only the old scene drew go, with the renderer's copies of them.
+    // Pictures only the old scene drew go, with the renderer's copies of them; then the new
+    // scene's decode, in the room they left.
     resources_->releaseUnusedPictures();
+    if (picturesReleased_) {
+        guardedCall("Pictures released", picturesReleased_);
+    }
+    resources_->startHeldDecodes();
 }
 
 } // namespace engine

@@ -76,6 +76,11 @@ public:
     // backend's renderer); without one a scene change keeps no picture.
     using FrameCapture = std::function<std::shared_ptr<Texture>(const Scene&)>;
     void setFrameCapture(FrameCapture capture) { capture_ = std::move(capture); }
+    // Called at a scene change once the old scene's pictures are let go, before the new scene's
+    // decode: the renderer frees its copies of them here, not at the next frame.
+    void setPicturesReleased(std::function<void()> released) {
+        picturesReleased_ = std::move(released);
+    }
     // Called once a frame before the scripts; services deliver their callbacks here.
     void setServicePoll(std::function<void()> poll) { servicePoll_ = std::move(poll); }
 
@@ -106,6 +111,7 @@ private:
     std::shared_ptr<SocialNetwork> social_;
     std::function<void()> servicePoll_;
     FrameCapture capture_;
+    std::function<void()> picturesReleased_;
     FrameSystems systems_;
 };
 

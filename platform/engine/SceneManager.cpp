@@ -96,6 +96,8 @@ void SceneManager::applyPendingLoad() {
     }
     const std::string name = *pending_;
     pending_.reset();
+    // The new scene's pictures decode once the old scene's have gone (see Engine).
+    engine_.resources().holdDecodes();
     try {
         engine_.loader().validate("Scenes/" + name);
     } catch (const std::exception& e) {

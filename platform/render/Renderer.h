@@ -52,6 +52,8 @@ public:
     // Draws the whole frame as render() does into a picture of its own, at the resolution of
     // the output, leaving the screen untouched; null (and a log line) when the renderer cannot.
     std::shared_ptr<Texture> capture(const Scene& scene, Resources& resources);
+    // Frees the copies of pictures nothing holds any more (render() does it too).
+    void dropExpired();
     // The pictures the last frame drew, each once (what a frame holds in memory to be drawn).
     std::vector<std::shared_ptr<const Texture>> picturesDrawnLastFrame() const;
     // Saves what was last drawn as a PNG; false (and a log line) on failure.
@@ -132,7 +134,6 @@ private:
     void keepDrawn(const std::shared_ptr<Texture>& picture, SDL_Texture* drawn, bool opaque);
     // The pixels of a texture this renderer drew into, as RGBA; none when they cannot be read.
     std::vector<std::uint8_t> readBack(SDL_Texture* texture, int width, int height);
-    void dropExpired();
     // The screen rectangle (origin bottom-left) as SDL's whole-pixel one (origin top-left).
     SDL_Rect pixelRect(Rect screen) const;
     void drawSprites(const Scene& scene);

@@ -5,6 +5,8 @@
 
 #include "platform/assets/LoadError.h"
 #include "platform/backend/SdlHandles.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/SceneManager.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <cstring>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -186,3 +189,75 @@ TEST(ResourcesTest, AHiDpiScreenLoadsThe2xTwinLaidOutAtTheSizeOfThe1xPicture) {
         EXPECT_EQ(sprite->name, c.path);
     }
 }
+
+namespace {
+
+// A copy of a real opaque picture under a name of the test's own, and the same file cut short
+// after its header: same size, no pixels.
+void writeOpaque(const enginetest::TestAssets& assets, const std::string& relative) {
+    std::ifstream in(enginetest::realAssetsDir() / "Sprites/200.png", std::ios::binary);
+    assets.write(relative, std::string(std::istreambuf_iterator<char>(in), {}));
+}
+void cutShort(const enginetest::TestAssets& assets, const std::string& relative) {
+    std::ifstream in(enginetest::realAssetsDir() / "Sprites/200.png", std::ios::binary);
+    std::string head(120, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    assets.write(relative, head);
+}
+
+TEST(ResourcesTest, APictureNamedWhileDecodesAreHeldIsReadOnlyOnceTheyStart) {
+    enginetest::TestAssets assets;
+    writeOpaque(assets, "Sprites/Held.png");
+    EngineFixture fx(assets.path());
+    auto& resources = fx.engine().resources();
+    resources.holdDecodes();
+    const auto held = resources.texture("Sprites/Held");
+    ASSERT_NE(held, nullptr);
+    // Had its decode begun, it would have the opaque pixels from before.
+    cutShort(assets, "Sprites/Held.png");
+    resources.startHeldDecodes();
+    EXPECT_EQ(held->transparentPixels(), 128 * 128);
+    EXPECT_TRUE(fx.log().contains("Missing or unreadable picture 'Sprites/Held'"));
+}
+
+// At a scene change the old scene's pictures, and the renderer's copies of them, go before the
+// new scene's pictures decode; a picture both scenes draw is the same, kept, not loaded again.
+TEST(ResourcesTest, AtASceneChangeTheNewScenesPicturesDecodeOnceTheOldScenesHaveGone) {
+    enginetest::TestAssets assets;
+    writeOpaque(assets, "Sprites/OldOnly.png");
+    writeOpaque(assets, "Sprites/Both.png");
+    writeOpaque(assets, "Sprites/NewOnly.png");
+    const auto scene = [](const char* only) {
+        return std::string(R"({"objects": [{"name": "A", "components": [)"
+                           R"({"type": "SpriteRenderer", "sprite": "Sprites/)") +
+               only +
+               R"("}]}, {"name": "B", "components": [)"
+               R"({"type": "SpriteRenderer", "sprite": "Sprites/Both"}]}]})";
+    };
+    assets.writeScene("Leaving", scene("OldOnly"));
+    assets.writeScene("Arriving", scene("NewOnly"));
+    EngineFixture fx(assets.path());
+    auto& resources = fx.engine().resources();
+    fx.engine().scenes().setBuildList({"Leaving", "Arriving"});
+    fx.load("Leaving");
+    const std::weak_ptr<engine::Texture> oldOnly = resources.texture("Sprites/OldOnly");
+    const std::shared_ptr<engine::Texture> both = resources.texture("Sprites/Both");
+    EXPECT_EQ(both->transparentPixels(), 0);
+
+    bool oldGoneFirst = false;
+    fx.engine().setPicturesReleased([&] {
+        oldGoneFirst = oldOnly.expired();
+        // Read from here on, the new scene's own picture comes out clear.
+        cutShort(assets, "Sprites/NewOnly.png");
+        cutShort(assets, "Sprites/Both.png");
+    });
+    fx.engine().scenes().loadScene("Arriving");
+    fx.frame();
+    ASSERT_EQ(fx.scene().name(), "Arriving");
+    EXPECT_TRUE(oldGoneFirst);
+    EXPECT_EQ(resources.texture("Sprites/NewOnly")->transparentPixels(), 128 * 128);
+    EXPECT_EQ(resources.texture("Sprites/Both"), both);
+    EXPECT_EQ(both->transparentPixels(), 0) << "kept from the old scene, not read again";
+}
+
+} // namespace
