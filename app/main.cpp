@@ -20,13 +20,12 @@
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
-    // Picture buffers of a megabyte or two come and go with every scene. A fixed threshold keeps
-    // them in their own mappings, returned when freed; glibc would otherwise raise it after the
-    // first free and let them pile up in the heap for good.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // The decode pool, the sound device and the store's saver are threads of their own: glibc
     // would give each its own heap, megabytes apart, for a few small allocations.
     mallopt(M_ARENA_MAX, 2);
+    // The mmap threshold stays glibc's own. Fixed low, it gave the window's GL driver fresh
+    // mappings for its per-frame buffers every frame (a sixth of the window's CPU), and the peak
+    // was no lower.
 #endif
     CLI::App cli{"Scratch & Win: scratch tickets for points"};
     cli.set_version_flag("--version", std::string("scratchgame ") + SCRATCH_VERSION);
