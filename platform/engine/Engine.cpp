@@ -55,7 +55,10 @@ Engine::Engine(EngineConfig config)
         }
         lastFrame_->keep(std::move(picture));
     });
-    scenes_->setSceneEnded([this] { discardServiceCallbacks(); });
+    scenes_->setSceneEnded([this] {
+        discardServiceCallbacks();
+        releaseOldScenePictures();
+    });
     services_.provide(*input_);
     services_.provide(*resources_);
     services_.provide(*registry_);
@@ -119,6 +122,9 @@ void Engine::discardServiceCallbacks() {
     if (advertising_) {
         advertising_->discardPendingCallbacks();
     }
+}
+
+void Engine::releaseOldScenePictures() {
     // Pictures only the old scene drew go, with the renderer's copies of them; then the new
     // scene's decode, in the room they left.
     resources_->releaseUnusedPictures();

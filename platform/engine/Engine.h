@@ -94,6 +94,7 @@ public:
 
 private:
     void discardServiceCallbacks();
+    void releaseOldScenePictures();
 
     EngineConfig config_;
     Time time_;
