@@ -201,6 +201,11 @@ public:
             });
         }
         engine->setPicturesReleased([this] { backend->renderer().dropExpired(); });
+        // Large pictures decode straight into their textures where the renderer can take them.
+        engine->resources().setPlacement([this](const std::shared_ptr<engine::Texture>& texture,
+                                                const engine::DecodeInto& decode) {
+            return backend->renderer().placeDecode(texture, decode);
+        });
     }
     GameWiring(const GameWiring&) = delete;
     GameWiring& operator=(const GameWiring&) = delete;

@@ -30,6 +30,10 @@ GameRun::GameRun(std::uint64_t seed) {
         return backend_->renderer().capture(old, engine_->resources());
     });
     engine_->setPicturesReleased([this] { backend_->renderer().dropExpired(); });
+    engine_->resources().setPlacement(
+        [this](const std::shared_ptr<engine::Texture>& texture, const engine::DecodeInto& decode) {
+            return backend_->renderer().placeDecode(texture, decode);
+        });
     engine_->scenes().readBuildList();
     engine_->scenes().loadSceneNow(engine_->scenes().buildList().at(0));
 }

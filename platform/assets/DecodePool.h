@@ -1,6 +1,7 @@
 #pragma once
 // A few threads that decode pictures while the main thread goes on. Jobs must not touch the
-// log or anything else of the main thread's; they return what they made through their future.
+// log or anything else of the main thread's but memory handed to them for the job; they return
+// what they made through their future.
 // The pool finishes every job handed to it before it goes.
 
 #include <condition_variable>

@@ -19,4 +19,11 @@ struct PngPixels {
 // Safe to call from any thread: it touches nothing but the file.
 PngPixels decodePng(const std::filesystem::path& file);
 
+// Decodes a picture known to be `width` x `height` into `rows` (rows `pitch` bytes apart, bytes
+// B, G, R, A: a little-endian ARGB8888 texture's own order), so a texture's memory can be
+// written with no decoded copy beside it. Gives why not, or "" when done; a file of another
+// size than the one expected is refused before a byte is written. Safe on any thread.
+std::string decodePngInto(const std::filesystem::path& file, int width, int height,
+                          std::uint8_t* rows, int pitch);
+
 } // namespace engine

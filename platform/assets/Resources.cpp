@@ -132,14 +132,9 @@ Decoded decodePicture(const std::filesystem::path& file, const std::string& name
 // Decoding starts on the pool as the picture is named (a scene loading, a cell being made), so
 // it is done, or nearly, by the frame that draws it, and a scene's pictures decode side by side.
 // The first use takes that result; a picture dropped later decodes again in place.
+// A decode placed into someone's memory leaves no result here: a CPU copy decodes in place.
 struct Resources::Decode {
     Decode(std::filesystem::path f, std::string n) : file(std::move(f)), name(std::move(n)) {}
-    void start(DecodePool& pool) {
-        if (!started) {
-            started = true;
-            result = pool.run([file = file, name = name] { return decodePicture(file, name); });
-        }
-    }
     std::vector<std::uint8_t> take() {
         started = true; // a use before the start decodes here, and once
         Decoded d = result.valid() ? result.get() : decodePicture(file, name);
@@ -150,9 +145,31 @@ struct Resources::Decode {
     }
     const std::filesystem::path file;
     const std::string name;
+    std::weak_ptr<Texture> texture; // what it decodes for, once made
     bool started = false;
     std::future<Decoded> result;
 };
+
+void Resources::startDecode(Decode& decode) {
+    if (decode.started) {
+        return;
+    }
+    decode.started = true;
+    if (const auto texture = decode.texture.lock(); texture && placement_) {
+        const DecodeInto into = [&](std::uint8_t* rows, int pitch) {
+            return decoder_->run([file = decode.file, name = decode.name, w = texture->width(),
+                                  h = texture->height(), rows, pitch]() -> std::string {
+                const std::string why = decodePngInto(file, w, h, rows, pitch);
+                return why.empty() ? why : "Missing or unreadable picture '" + name + "': " + why;
+            });
+        };
+        if (placement_(texture, into)) {
+            return;
+        }
+    }
+    decode.result = decoder_->run(
+        [file = decode.file, name = decode.name] { return decodePicture(file, name); });
+}
 
 void Resources::FontDeleter::operator()(TTF_Font* f) const {
     ttfLibrary().closeFont(f);
@@ -222,15 +239,16 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
     std::shared_ptr<Texture> texture;
     if (const auto header = pngHeader(*file)) {
         auto decode = std::make_shared<Decode>(*file, std::string(path));
-        if (decodesHeld_) {
-            held_.push_back(decode);
-        } else {
-            decode->start(*decoder_);
-        }
         texture = std::make_shared<Texture>(header->width, header->height,
                                             [decode] { return decode->take(); });
         if (header->slices) {
             takeSlices(*texture, *header->slices, std::string(path));
+        }
+        decode->texture = texture;
+        if (decodesHeld_) {
+            held_.push_back(decode);
+        } else {
+            startDecode(*decode);
         }
     } else {
         // Missing, or not a PNG by its header: decoding says what is wrong with it.
@@ -259,7 +277,7 @@ void Resources::startHeldDecodes() {
     decodesHeld_ = false;
     for (const auto& waiting : held_) {
         if (const auto decode = waiting.lock()) {
-            decode->start(*decoder_);
+            startDecode(*decode);
         }
     }
     held_.clear();

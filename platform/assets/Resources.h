@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,12 @@ public:
     // before then is never decoded; one used before then decodes at its use.
     void holdDecodes();
     void startHeldDecodes();
+    // Asked as each picture's decode starts. Taking it (true) means memory of its own (a
+    // texture) receives the pixels through the DecodeInto, called at once, so the picture is
+    // never held twice, as a CPU copy beside its texture; a CPU copy wanted later (to paint
+    // on) decodes again. A failed decode's reason reads "Missing or unreadable picture ...".
+    using Placement = std::function<bool(const std::shared_ptr<Texture>&, const DecodeInto&)>;
+    void setPlacement(Placement placement) { placement_ = std::move(placement); }
     std::optional<Sprite> sprite(std::string_view path);
     std::shared_ptr<const AudioClip> audio(std::string_view path);
     std::shared_ptr<const AnimationClip> animation(std::string_view path);
@@ -87,7 +94,9 @@ private:
     std::map<std::string, Face, std::less<>> fonts_;
     std::string firstFont_;
     struct Decode;
+    void startDecode(Decode& decode);
     std::vector<std::weak_ptr<Decode>> held_;
+    Placement placement_;
     bool decodesHeld_ = false;
     float pixelScale_ = 1.0f;
     const TtfLibrary* ttf(); // null when text cannot be drawn (logged once)

@@ -49,7 +49,7 @@ std::uint32_t packed(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
 
 // The largest rectangle of opaque pixels found by shrinking the whole picture evenly from every
 // side; none (zero width) when it would not pay for the extra copies.
-SDL_Rect opaqueInside(const std::vector<std::uint8_t>& rgba, int w, int h) {
+SDL_Rect opaqueInside(std::span<const std::uint8_t> rgba, int w, int h) {
     constexpr int WORTH = 96 * 96;
     if (w * h < 2 * WORTH) {
         return {0, 0, 0, 0};
@@ -169,7 +169,14 @@ struct Renderer::Entry {
     };
     std::vector<Scaled> scaled;
     std::uint64_t drawnInFrame = 0;
+    // A decode writing into the locked texture: its memory is the decoder's until it is done.
+    std::future<std::string> placed;
+    std::uint8_t* placedRows = nullptr;
+    std::uint64_t placedVersion = 0;
     ~Entry() {
+        if (placed.valid()) {
+            placed.wait();
+        }
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
         }
@@ -222,6 +229,9 @@ SDL_Texture* Renderer::gpuTexture(const std::shared_ptr<Texture>& texture) {
             return nullptr;
         }
     }
+    if (slot->placed.valid()) {
+        finishPlaced(*slot, *texture);
+    }
     if (slot->version != texture->version() && slot->texture != nullptr) {
         upload(*slot, *texture);
         // What is drawn now is the uploaded copy; a picture from a file can be decoded again.
@@ -238,6 +248,56 @@ void Renderer::keepDrawn(const std::shared_ptr<Texture>& picture, SDL_Texture* d
     entry->opaque = opaque;
     entry->drawnHere = true;
     cache_[picture.get()] = std::move(entry);
+}
+
+bool Renderer::placeDecode(const std::shared_ptr<Texture>& texture, const DecodeInto& decode) {
+    // Below this a picture's copy beside its texture costs little, and a clone painted on (a
+    // cell's cover) would leave a placed texture unused.
+    constexpr std::size_t PLACE_FROM = 256 * 1024;
+    static_assert(TARGET_FORMAT == SDL_PIXELFORMAT_ARGB8888, "decodes write B, G, R, A bytes");
+    if (!softwareRenderer_ || !texture ||
+        static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height()) *
+                4 <
+            PLACE_FROM) {
+        return false;
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->owner = texture;
+    entry->texture = SDL_CreateTexture(renderer_, TARGET_FORMAT, SDL_TEXTUREACCESS_STREAMING,
+                                       texture->width(), texture->height());
+    void* rows = nullptr;
+    int pitch = 0;
+    // The looks at the pixels read them as whole rows, four bytes a pixel.
+    if (entry->texture == nullptr || SDL_LockTexture(entry->texture, nullptr, &rows, &pitch) != 0 ||
+        pitch != texture->width() * 4) {
+        return false;
+    }
+    entry->placedRows = static_cast<std::uint8_t*>(rows);
+    entry->placedVersion = texture->version();
+    entry->placed = decode(entry->placedRows, pitch);
+    cache_[texture.get()] = std::move(entry);
+    return true;
+}
+
+void Renderer::finishPlaced(Entry& slot, const Texture& texture) {
+    std::string why;
+    try {
+        why = slot.placed.get();
+    } catch (const std::exception& e) { // the decoders went before the job ran
+        why = "Missing or unreadable picture '" + texture.name + "': " + e.what();
+    }
+    const std::span<std::uint8_t> pixels(slot.placedRows,
+                                         static_cast<std::size_t>(texture.width()) *
+                                             static_cast<std::size_t>(texture.height()) * 4);
+    if (!why.empty()) {
+        // Read clear, as a picture that cannot be decoded does; whatever the decoder left goes.
+        Log::error(why);
+        std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
+    }
+    SDL_UnlockTexture(slot.texture);
+    slot.placedRows = nullptr;
+    lookAt(slot, texture, pixels, {0, 0, texture.width(), texture.height()}, true);
+    slot.version = slot.placedVersion;
 }
 
 void Renderer::upload(Entry& slot, const Texture& texture) {
@@ -269,6 +329,13 @@ void Renderer::upload(Entry& slot, const Texture& texture) {
             return;
         }
     }
+    lookAt(slot, texture, rgba, r, false);
+    slot.version = texture.version();
+}
+
+void Renderer::lookAt(Entry& slot, const Texture& texture, std::span<const std::uint8_t> rgba,
+                      const Texture::Region& r, bool bgra) {
+    const int pitch = texture.width() * 4;
     // Opaque pictures are copied without blending. A write into an opaque one only needs its
     // own rectangle looked at; anything else is looked at whole.
     const bool whole = r.width == texture.width() && r.height == texture.height();
@@ -289,13 +356,13 @@ void Renderer::upload(Entry& slot, const Texture& texture) {
     // One colour throughout (a dimming veil): a partial write keeps the picture a picture.
     slot.uniform.reset();
     if (whole) {
-        const auto first = packed(rgba[0], rgba[1], rgba[2], rgba[3]);
         bool same = true;
         for (std::size_t i = 4; i < rgba.size() && same; i += 4) {
-            same = packed(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) == first;
+            same = std::memcmp(rgba.data() + i, rgba.data(), 4) == 0;
         }
         if (same) {
-            slot.uniform = first;
+            slot.uniform = bgra ? packed(rgba[2], rgba[1], rgba[0], rgba[3])
+                                : packed(rgba[0], rgba[1], rgba[2], rgba[3]);
         }
     }
     // A sliced picture's stored pixels are not its shape on screen: its middle is looked at.
@@ -305,7 +372,6 @@ void Renderer::upload(Entry& slot, const Texture& texture) {
     if (texture.slices() && whole) {
         slot.middle = lookAtMiddle(rgba, texture.width(), texture.height(), *texture.slices());
     }
-    slot.version = texture.version();
 }
 
 void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,

@@ -10,11 +10,13 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/FrameDamage.h"
+#include "platform/render/Texture.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,7 +29,6 @@ namespace engine {
 
 class Scene;
 class Resources;
-class Texture;
 class UiDrawable;
 class FillTextures;
 
@@ -52,6 +53,10 @@ public:
     // Draws the whole frame as render() does into a picture of its own, at the resolution of
     // the output, leaving the screen untouched; null (and a log line) when the renderer cannot.
     std::shared_ptr<Texture> capture(const Scene& scene, Resources& resources);
+    // Takes a large picture's decode into a texture of its own, so its decoded pixels are
+    // never held beside the texture: the software renderer's textures are plain memory. False
+    // (the caller decodes as before) for small pictures and on other renderers.
+    bool placeDecode(const std::shared_ptr<Texture>& texture, const DecodeInto& decode);
     // Frees the copies of pictures nothing holds any more (render() does it too).
     void dropExpired();
     // The pictures the last frame drew, each once (what a frame holds in memory to be drawn).
@@ -130,6 +135,12 @@ private:
     // Copies a picture at its size: its opaque inside unblended, the edges around it blended.
     void copyAroundOpaqueInside(SDL_Texture* t, const SDL_Rect& inner, const SDL_Rect& dst);
     void upload(Entry& slot, const Texture& texture);
+    // Waits for a placed decode and takes its pixels as the texture's.
+    void finishPlaced(Entry& slot, const Texture& texture);
+    // Looks at pixels just sent for rectangle `r`: opaque, one colour, an opaque inside, a
+    // sliced middle. `bgra`: bytes in the texture's order rather than R, G, B, A.
+    void lookAt(Entry& slot, const Texture& texture, std::span<const std::uint8_t> pixels,
+                const Texture::Region& r, bool bgra);
     // Takes `drawn` as the GPU copy of `picture`, a picture drawn here rather than uploaded.
     void keepDrawn(const std::shared_ptr<Texture>& picture, SDL_Texture* drawn, bool opaque);
     // The pixels of a texture this renderer drew into, as RGBA; none when they cannot be read.

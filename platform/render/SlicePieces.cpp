@@ -27,7 +27,7 @@ std::array<SlicePiece, 3> slicePieces(const Texture::Slices& slices, int storedW
               {dst.x + dst.w - right, dst.y, right, dst.h}}}};
 }
 
-SlicedMiddle lookAtMiddle(const std::vector<std::uint8_t>& rgba, int storedWidth, int storedHeight,
+SlicedMiddle lookAtMiddle(std::span<const std::uint8_t> rgba, int storedWidth, int storedHeight,
                           const Texture::Slices& slices) {
     SlicedMiddle m;
     const auto pitch = static_cast<std::size_t>(storedWidth) * 4;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -35,7 +36,7 @@ struct SlicedMiddle {
     int opaqueBottom = 0;
 };
 
-SlicedMiddle lookAtMiddle(const std::vector<std::uint8_t>& rgba, int storedWidth, int storedHeight,
+SlicedMiddle lookAtMiddle(std::span<const std::uint8_t> rgba, int storedWidth, int storedHeight,
                           const Texture::Slices& slices);
 
 } // namespace engine

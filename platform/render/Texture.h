@@ -11,12 +11,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// Decodes a picture's file into `rows` on the decoding threads: rows `pitch` bytes apart, bytes
+// B, G, R, A. The future gives why it could not, or "" when it could.
+using DecodeInto = std::function<std::future<std::string>(std::uint8_t* rows, int pitch)>;
 
 class Texture {
 public:
