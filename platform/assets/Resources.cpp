@@ -369,6 +369,10 @@ TTF_Font* Resources::font(std::string_view path, int size) {
         }
         return nullptr;
     }
+    // Outlines drawn as they are, not fitted to the pixel grid by the font's hinting programs:
+    // at the sizes the game draws (16 px and up) the two look alike, and the programs ran for
+    // every glyph and every change of size, half the work of the first frame's labels.
+    ttf->setFontHinting(f, TTF_HINTING_NONE);
     if (firstFont_.empty()) {
         firstFont_ = chosen;
     }

@@ -35,6 +35,7 @@ TtfLibrary load() {
     find(o, "TTF_SetFontSize", ttf.setFontSize, ttf.failure);
     find(o, "TTF_SetFontStyle", ttf.setFontStyle, ttf.failure);
     find(o, "TTF_SetFontWrappedAlign", ttf.setFontWrappedAlign, ttf.failure);
+    find(o, "TTF_SetFontHinting", ttf.setFontHinting, ttf.failure);
     find(o, "TTF_FontHeight", ttf.fontHeight, ttf.failure);
     find(o, "TTF_SizeUTF8", ttf.sizeUtf8, ttf.failure);
     find(o, "TTF_RenderUTF8_Blended", ttf.renderUtf8Blended, ttf.failure);

@@ -20,6 +20,7 @@ struct TtfLibrary {
     decltype(&TTF_SetFontSize) setFontSize = nullptr;
     decltype(&TTF_SetFontStyle) setFontStyle = nullptr;
     decltype(&TTF_SetFontWrappedAlign) setFontWrappedAlign = nullptr;
+    decltype(&TTF_SetFontHinting) setFontHinting = nullptr;
     decltype(&TTF_FontHeight) fontHeight = nullptr;
     decltype(&TTF_SizeUTF8) sizeUtf8 = nullptr;
     decltype(&TTF_RenderUTF8_Blended) renderUtf8Blended = nullptr;

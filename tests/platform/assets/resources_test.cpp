@@ -115,6 +115,7 @@ TEST(ResourcesTest, EverySizeOfAFontDrawsAsThatSizeOpenedOnItsOwn) {
         ASSERT_NE(shared, nullptr);
         TTF_Font* own = TTF_OpenFont(file.c_str(), size);
         ASSERT_NE(own, nullptr);
+        TTF_SetFontHinting(own, TTF_HINTING_NONE); // the game draws its outlines unhinted
         EXPECT_EQ(TTF_FontHeight(shared), TTF_FontHeight(own));
         EXPECT_EQ(glyphsOf(shared, text), glyphsOf(own, text));
         TTF_CloseFont(own);
