@@ -156,11 +156,18 @@ void Resources::startDecode(Decode& decode) {
     }
     decode.started = true;
     if (const auto texture = decode.texture.lock(); texture && placement_) {
-        const DecodeInto into = [&](std::uint8_t* rows, int pitch) {
+        const DecodeInto into = [&](std::uint8_t* rows, int pitch, std::function<void()> then) {
             return decoder_->run([file = decode.file, name = decode.name, w = texture->width(),
-                                  h = texture->height(), rows, pitch]() -> std::string {
+                                  h = texture->height(), rows, pitch,
+                                  then = std::move(then)]() -> std::string {
                 const std::string why = decodePngInto(file, w, h, rows, pitch);
-                return why.empty() ? why : "Missing or unreadable picture '" + name + "': " + why;
+                if (!why.empty()) {
+                    return "Missing or unreadable picture '" + name + "': " + why;
+                }
+                if (then) {
+                    then();
+                }
+                return why;
             });
         };
         if (placement_(texture, into)) {

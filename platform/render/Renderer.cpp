@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FillTextures.h"
 #include "platform/render/Painter.h"
+#include "platform/render/PixelLook.h"
 #include "platform/render/SlicePieces.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SurfacePixels.h"
@@ -41,48 +42,6 @@ constexpr double MOST_CHANGED = 0.4;
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-std::uint32_t packed(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
-    return (std::uint32_t{r} << 24) | (std::uint32_t{g} << 16) | (std::uint32_t{b} << 8) | a;
-}
-
-// The largest rectangle of opaque pixels found by shrinking the whole picture evenly from every
-// side; none (zero width) when it would not pay for the extra copies.
-SDL_Rect opaqueInside(std::span<const std::uint8_t> rgba, int w, int h) {
-    constexpr int WORTH = 96 * 96;
-    if (w * h < 2 * WORTH) {
-        return {0, 0, 0, 0};
-    }
-    // The rectangle inset by i holds a see-through pixel exactly when that pixel lies at least
-    // i from every edge: the inset wanted is one past the deepest see-through pixel. Rows and
-    // columns no deeper than the deepest found so far cannot change it and are not looked at.
-    int deepest = 0; // one past the edge ring found see-through so far: i - 1
-    bool any = false;
-    for (int y = 0; y < h; ++y) {
-        const int fromTopOrBottom = std::min(y, h - 1 - y);
-        if (any && fromTopOrBottom <= deepest) {
-            continue;
-        }
-        const std::uint8_t* row =
-            rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
-        const int from = any ? deepest + 1 : 0;
-        for (int x = from; x < w - from; ++x) {
-            if (row[static_cast<std::size_t>(x) * 4 + 3] != 255) {
-                const int depth = std::min({x, w - 1 - x, fromTopOrBottom});
-                if (!any || depth > deepest) {
-                    deepest = depth;
-                    any = true;
-                }
-            }
-        }
-    }
-    const int inset = any ? deepest + 1 : 1;
-    if (2 * inset >= std::min(w, h)) {
-        return {0, 0, 0, 0};
-    }
-    const SDL_Rect r{inset, inset, w - 2 * inset, h - 2 * inset};
-    return r.w * r.h >= WORTH ? r : SDL_Rect{0, 0, 0, 0};
 }
 
 // RGBA bytes as TARGET_FORMAT words, `width` by `rows` from rows `pitch` bytes apart.
@@ -171,6 +130,7 @@ struct Renderer::Entry {
     std::uint64_t drawnInFrame = 0;
     // A decode writing into the locked texture: its memory is the decoder's until it is done.
     std::future<std::string> placed;
+    std::shared_ptr<PixelLook> placedLook; // written by the decoder once the rows are
     std::uint8_t* placedRows = nullptr;
     std::uint64_t placedVersion = 0;
     ~Entry() {
@@ -274,7 +234,17 @@ bool Renderer::placeDecode(const std::shared_ptr<Texture>& texture, const Decode
     }
     entry->placedRows = static_cast<std::uint8_t*>(rows);
     entry->placedVersion = texture->version();
-    entry->placed = decode(entry->placedRows, pitch);
+    // The pixels are looked at where they were decoded, off the frame's thread.
+    entry->placedLook = std::make_shared<PixelLook>();
+    const int w = texture->width();
+    const int h = texture->height();
+    entry->placed = decode(
+        entry->placedRows, pitch,
+        [look = entry->placedLook, rows = entry->placedRows, w, h, slices = texture->slices()] {
+            *look =
+                lookAtPixels({rows, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4},
+                             w, h, slices, {0, 0, w, h}, false, true);
+        });
     cache_[texture.get()] = std::move(entry);
     return true;
 }
@@ -293,10 +263,16 @@ void Renderer::finishPlaced(Entry& slot, const Texture& texture) {
         // Read clear, as a picture that cannot be decoded does; whatever the decoder left goes.
         Log::error(why);
         std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
+        *slot.placedLook = lookAtPixels(pixels, texture.width(), texture.height(), texture.slices(),
+                                        {0, 0, texture.width(), texture.height()}, false, true);
     }
     SDL_UnlockTexture(slot.texture);
     slot.placedRows = nullptr;
-    lookAt(slot, texture, pixels, {0, 0, texture.width(), texture.height()}, true);
+    slot.opaque = slot.placedLook->opaque;
+    slot.uniform = slot.placedLook->uniform;
+    slot.inner = slot.placedLook->inner;
+    slot.middle = slot.placedLook->middle;
+    slot.placedLook.reset();
     slot.version = slot.placedVersion;
 }
 
@@ -329,48 +305,20 @@ void Renderer::upload(Entry& slot, const Texture& texture) {
             return;
         }
     }
-    lookAt(slot, texture, rgba, r, false);
+    lookAt(slot, texture, rgba, r);
     slot.version = texture.version();
 }
 
 void Renderer::lookAt(Entry& slot, const Texture& texture, std::span<const std::uint8_t> rgba,
-                      const Texture::Region& r, bool bgra) {
-    const int pitch = texture.width() * 4;
-    // Opaque pictures are copied without blending. A write into an opaque one only needs its
-    // own rectangle looked at; anything else is looked at whole.
+                      const Texture::Region& r) {
     const bool whole = r.width == texture.width() && r.height == texture.height();
-    const Texture::Region look =
-        slot.opaque && !whole ? r : Texture::Region{0, 0, texture.width(), texture.height()};
-    slot.opaque = true;
-    for (int y = look.y; y < look.y + look.height && slot.opaque; ++y) {
-        // The alphas of a row ANDed together are 255 only when each is: a loop without a
-        // branch, which the compiler runs on whole vectors of pixels.
-        const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * pitch +
-                                  static_cast<std::size_t>(look.x) * 4;
-        std::uint8_t alphas = 255;
-        for (int x = 0; x < look.width; ++x) {
-            alphas &= row[static_cast<std::size_t>(x) * 4 + 3];
-        }
-        slot.opaque = alphas == 255;
-    }
-    // One colour throughout (a dimming veil): a partial write keeps the picture a picture.
-    slot.uniform.reset();
-    if (whole) {
-        bool same = true;
-        for (std::size_t i = 4; i < rgba.size() && same; i += 4) {
-            same = std::memcmp(rgba.data() + i, rgba.data(), 4) == 0;
-        }
-        if (same) {
-            slot.uniform = bgra ? packed(rgba[2], rgba[1], rgba[0], rgba[3])
-                                : packed(rgba[0], rgba[1], rgba[2], rgba[3]);
-        }
-    }
-    // A sliced picture's stored pixels are not its shape on screen: its middle is looked at.
-    slot.inner = whole && !slot.opaque && !texture.slices()
-                     ? opaqueInside(rgba, texture.width(), texture.height())
-                     : SDL_Rect{0, 0, 0, 0};
+    const PixelLook look = lookAtPixels(rgba, texture.width(), texture.height(), texture.slices(),
+                                        r, slot.opaque, false);
+    slot.opaque = look.opaque;
+    slot.uniform = look.uniform;
+    slot.inner = look.inner;
     if (texture.slices() && whole) {
-        slot.middle = lookAtMiddle(rgba, texture.width(), texture.height(), *texture.slices());
+        slot.middle = look.middle;
     }
 }
 
@@ -415,7 +363,7 @@ void Renderer::issueTexture(const std::shared_ptr<Texture>& texture, Rect screen
         return;
     }
     const Uint8 alpha = channel(tint.a);
-    const std::uint32_t key = packed(channel(tint.r), channel(tint.g), channel(tint.b), alpha);
+    const std::uint32_t key = packedRgba(channel(tint.r), channel(tint.g), channel(tint.b), alpha);
     if (SDL_Texture* tinted = tintedTexture(entry, *texture, key, turned)) {
         t = tinted;
         SDL_SetTextureAlphaMod(t, entry.tintedFormat == TARGET_FORMAT ? 255 : alpha);

@@ -137,10 +137,9 @@ private:
     void upload(Entry& slot, const Texture& texture);
     // Waits for a placed decode and takes its pixels as the texture's.
     void finishPlaced(Entry& slot, const Texture& texture);
-    // Looks at pixels just sent for rectangle `r`: opaque, one colour, an opaque inside, a
-    // sliced middle. `bgra`: bytes in the texture's order rather than R, G, B, A.
-    void lookAt(Entry& slot, const Texture& texture, std::span<const std::uint8_t> pixels,
-                const Texture::Region& r, bool bgra);
+    // Looks at RGBA pixels just sent for rectangle `r` (PixelLook.h).
+    void lookAt(Entry& slot, const Texture& texture, std::span<const std::uint8_t> rgba,
+                const Texture::Region& r);
     // Takes `drawn` as the GPU copy of `picture`, a picture drawn here rather than uploaded.
     void keepDrawn(const std::shared_ptr<Texture>& picture, SDL_Texture* drawn, bool opaque);
     // The pixels of a texture this renderer drew into, as RGBA; none when they cannot be read.

@@ -20,8 +20,10 @@
 namespace engine {
 
 // Decodes a picture's file into `rows` on the decoding threads: rows `pitch` bytes apart, bytes
-// B, G, R, A. The future gives why it could not, or "" when it could.
-using DecodeInto = std::function<std::future<std::string>(std::uint8_t* rows, int pitch)>;
+// B, G, R, A; then runs `then` there, when the rows are written. The future gives why it could
+// not, or "" when it could.
+using DecodeInto = std::function<std::future<std::string>(std::uint8_t* rows, int pitch,
+                                                          std::function<void()> then)>;
 
 class Texture {
 public:
