@@ -1,5 +1,8 @@
 #include "platform/assets/PngSlices.h"
 
+#include <png.h>
+#include <zlib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -9,23 +12,6 @@ namespace {
 
 // Signature and the IHDR chunk: the slices chunk starts where they end.
 constexpr std::size_t AFTER_HEADER = 8 + 4 + 4 + 13 + 4;
-
-std::uint32_t bigEndian(const unsigned char* b) {
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-           std::uint32_t{b[3]};
-}
-
-// PNG's CRC-32 of a chunk's type and data; a few dozen bytes, so bit by bit.
-std::uint32_t crc(const unsigned char* bytes, std::size_t size) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        c ^= bytes[i];
-        for (int k = 0; k < 8; ++k) {
-            c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-    }
-    return c ^ 0xFFFFFFFFu;
-}
 
 // Reads "name N" off the front of `text`.
 bool field(std::string_view& text, std::string_view name, int& value) {
@@ -49,7 +35,7 @@ std::optional<std::string> slicesText(const unsigned char* file, std::size_t siz
         return std::nullopt;
     }
     const unsigned char* chunk = file + AFTER_HEADER;
-    const std::uint32_t length = bigEndian(chunk);
+    const std::uint32_t length = png_get_uint_32(chunk);
     if (std::string_view(reinterpret_cast<const char*>(chunk + 4), 4) != "tEXt") {
         return std::nullopt;
     }
@@ -64,11 +50,17 @@ std::optional<std::string> slicesText(const unsigned char* file, std::size_t siz
     if (length + 4 > available) {
         return std::string(); // cut short: no geometry to trust
     }
-    if (crc(chunk + 4, 4 + length) != bigEndian(chunk + 8 + length)) {
+    // A chunk's CRC-32 covers its type and data.
+    if (crc32(0, chunk + 4, 4 + length) != png_get_uint_32(chunk + 8 + length)) {
         return std::string();
     }
     return std::string(reinterpret_cast<const char*>(chunk + 8 + keyword.size() + 1),
                        length - keyword.size() - 1);
+}
+
+std::string slicesTextOf(const Texture::Slices& slices) {
+    return "left " + std::to_string(slices.left) + " right " + std::to_string(slices.right) +
+           " width " + std::to_string(slices.width);
 }
 
 std::optional<Texture::Slices> parseSlices(std::string_view text) {

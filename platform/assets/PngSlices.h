@@ -18,6 +18,9 @@ inline constexpr std::string_view SLICES_KEYWORD = "Slices";
 // none there. A chunk whose checksum does not match is taken as text that cannot be read.
 std::optional<std::string> slicesText(const unsigned char* file, std::size_t size);
 
+// The chunk's text for `slices`, as the asset generator writes it.
+std::string slicesTextOf(const Texture::Slices& slices);
+
 // The geometry the text gives, or none when it is not "left L right R width W".
 std::optional<Texture::Slices> parseSlices(std::string_view text);
 

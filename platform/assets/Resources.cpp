@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -86,12 +87,8 @@ std::optional<PngHeader> pngHeader(const std::filesystem::path& file) {
         std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR") {
         return std::nullopt;
     }
-    const auto be = [&](int at) {
-        return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) |
-               (std::uint32_t{h[at + 2]} << 8) | std::uint32_t{h[at + 3]};
-    };
-    const std::uint32_t w = be(16);
-    const std::uint32_t hgt = be(20);
+    const std::uint32_t w = png_get_uint_32(h + 16);
+    const std::uint32_t hgt = png_get_uint_32(h + 20);
     // PNG allows 2^31 - 1; a picture this game can hold is far smaller.
     constexpr std::uint32_t LIMIT = 16384;
     if (w == 0 || hgt == 0 || w > LIMIT || hgt > LIMIT) {

@@ -2,6 +2,8 @@
 
 #include "Image.h"
 
+#include "platform/assets/PngSlices.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -46,11 +48,11 @@ inline std::string writeRows(std::FILE* out, int width, int height,
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 9);
     // Before the pixels, right after the header: the game reads it with the header.
-    static char key[] = "Slices";
+    static std::string key(engine::SLICES_KEYWORD); // libpng takes a char*, and only reads it
     png_text text{};
     if (!slices.empty()) {
         text.compression = PNG_TEXT_COMPRESSION_NONE;
-        text.key = key;
+        text.key = key.data();
         text.text = const_cast<char*>(slices.c_str()); // libpng only reads it
         text.text_length = slices.size();
         png_set_text(png, info, &text, 1);

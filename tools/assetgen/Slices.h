@@ -8,6 +8,8 @@
 #include "Image.h"
 #include "PngFile.h"
 
+#include "platform/assets/PngSlices.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -84,9 +86,7 @@ inline SlicedPicture slicedAt(const Image& whole, const RepeatedRun& run) {
             stored.set(x, y, whole.at(from, y));
         }
     }
-    return {std::move(stored), "left " + std::to_string(run.from * d) + " right " +
-                                   std::to_string(right * d) + " width " +
-                                   std::to_string(whole.width())};
+    return {std::move(stored), engine::slicesTextOf({run.from * d, right * d, whole.width()})};
 }
 
 } // namespace assetgen
