@@ -92,14 +92,19 @@ std::vector<std::uint32_t> block(const std::vector<std::uint32_t>& drawn, int pi
     return out;
 }
 
-class SlicedAssetTest : public ::testing::TestWithParam<int> {};
+// The real assets drawn at a density of GetParam().
+class SlicedAssetTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(canvas.ready()) << SDL_GetError();
+        resources.setPixelScale(static_cast<float>(scale));
+    }
+    const int scale = GetParam();
+    Canvas canvas{scale};
+    engine::Resources resources{ASSETS};
+};
 
 TEST_P(SlicedAssetTest, EveryWidePictureDrawnAtItsSizeIsTheWholePicturePixelForPixel) {
-    const int scale = GetParam();
-    Canvas canvas(scale);
-    ASSERT_TRUE(canvas.ready()) << SDL_GetError();
-    engine::Resources resources(ASSETS);
-    resources.setPixelScale(static_cast<float>(scale));
     int sliced = 0;
     for (const assetgen::UiPictureMaker& picture : assetgen::wideUiPictures()) {
         SCOPED_TRACE(picture.resource);
@@ -119,11 +124,6 @@ TEST_P(SlicedAssetTest, EveryWidePictureDrawnAtItsSizeIsTheWholePicturePixelForP
 }
 
 TEST_P(SlicedAssetTest, DrawnWiderOrNarrowerTheEdgesStayAsTheyAreAndTheMiddleRepeatsItsColumn) {
-    const int scale = GetParam();
-    Canvas canvas(scale);
-    ASSERT_TRUE(canvas.ready()) << SDL_GetError();
-    engine::Resources resources(ASSETS);
-    resources.setPixelScale(static_cast<float>(scale));
     for (const char* name : {"Sprites/UI/panel", "Sprites/UI/buttonSmall"}) {
         SCOPED_TRACE(name);
         const auto t = resources.texture(name);
