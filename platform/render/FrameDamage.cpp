@@ -57,6 +57,54 @@ std::size_t findAhead(const std::vector<DrawLook>& in, std::size_t from, std::si
     return end;
 }
 
+// Pairs the draws of two frames that are equal and in the same order: calls `paired(i, j)` for
+// before[i] paired with now[j], and `unpaired` with each draw that has no partner: (false, i)
+// for before[i], (true, j) for now[j].
+template <typename Paired, typename Unpaired>
+void alignDraws(const std::vector<DrawLook>& before, const std::vector<DrawLook>& now,
+                Paired paired, Unpaired unpaired) {
+    std::size_t lo = 0;
+    while (lo < before.size() && lo < now.size() && before[lo] == now[lo]) {
+        paired(lo, lo);
+        ++lo;
+    }
+    std::size_t endBefore = before.size();
+    std::size_t endNow = now.size();
+    while (endBefore > lo && endNow > lo && before[endBefore - 1] == now[endNow - 1]) {
+        --endBefore;
+        --endNow;
+        paired(endBefore, endNow);
+    }
+    std::size_t i = lo;
+    std::size_t j = lo;
+    while (i < endBefore && j < endNow) {
+        if (before[i] == now[j]) {
+            paired(i++, j++);
+            continue;
+        }
+        const std::size_t inBefore = findAhead(before, i + 1, endBefore, now[j]);
+        const std::size_t inNow = findAhead(now, j + 1, endNow, before[i]);
+        if (inBefore != endBefore && (inNow == endNow || inBefore - i <= inNow - j)) {
+            for (; i < inBefore; ++i) {
+                unpaired(false, i);
+            }
+        } else if (inNow != endNow) {
+            for (; j < inNow; ++j) {
+                unpaired(true, j);
+            }
+        } else {
+            unpaired(false, i++);
+            unpaired(true, j++);
+        }
+    }
+    for (; i < endBefore; ++i) {
+        unpaired(false, i);
+    }
+    for (; j < endNow; ++j) {
+        unpaired(true, j);
+    }
+}
+
 } // namespace
 
 PixelBox PixelBox::united(const PixelBox& o) const {
@@ -100,56 +148,29 @@ PixelBox reachOf(Rect screen, float degrees, float viewHeight, const std::option
     return box.empty() ? PixelBox{} : box;
 }
 
+std::vector<std::size_t> partnersIn(const std::vector<DrawLook>& before,
+                                    const std::vector<DrawLook>& now) {
+    std::vector<std::size_t> partners(now.size(), NO_PARTNER);
+    alignDraws(
+        before, now, [&](std::size_t i, std::size_t j) { partners[j] = i; },
+        [](bool, std::size_t) {});
+    return partners;
+}
+
 std::vector<PixelBox> damageBetween(const std::vector<DrawLook>& before,
                                     const std::vector<DrawLook>& now) {
     // A pixel's colour follows from the draws that reach it, in order. Draws paired with an
     // equal one in the other frame, in the same order, leave every pixel that no unpaired draw
     // reaches as it was.
     std::vector<PixelBox> boxes;
-    const auto changed = [&](const DrawLook& look) {
-        if (!look.reach.empty()) {
-            boxes.push_back(look.reach);
-        }
-    };
-    std::size_t lo = 0;
-    while (lo < before.size() && lo < now.size() && before[lo] == now[lo]) {
-        ++lo;
-    }
-    std::size_t endBefore = before.size();
-    std::size_t endNow = now.size();
-    while (endBefore > lo && endNow > lo && before[endBefore - 1] == now[endNow - 1]) {
-        --endBefore;
-        --endNow;
-    }
-    std::size_t i = lo;
-    std::size_t j = lo;
-    while (i < endBefore && j < endNow) {
-        if (before[i] == now[j]) {
-            ++i;
-            ++j;
-            continue;
-        }
-        const std::size_t inBefore = findAhead(before, i + 1, endBefore, now[j]);
-        const std::size_t inNow = findAhead(now, j + 1, endNow, before[i]);
-        if (inBefore != endBefore && (inNow == endNow || inBefore - i <= inNow - j)) {
-            for (; i < inBefore; ++i) {
-                changed(before[i]);
+    alignDraws(
+        before, now, [](std::size_t, std::size_t) {},
+        [&](bool inNow, std::size_t k) {
+            const DrawLook& look = inNow ? now[k] : before[k];
+            if (!look.reach.empty()) {
+                boxes.push_back(look.reach);
             }
-        } else if (inNow != endNow) {
-            for (; j < inNow; ++j) {
-                changed(now[j]);
-            }
-        } else {
-            changed(before[i++]);
-            changed(now[j++]);
-        }
-    }
-    for (; i < endBefore; ++i) {
-        changed(before[i]);
-    }
-    for (; j < endNow; ++j) {
-        changed(now[j]);
-    }
+        });
     mergeOverlapping(boxes);
     if (boxes.empty()) {
         return boxes;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Math.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -64,6 +65,12 @@ PixelBox reachOf(Rect screen, float degrees, float viewHeight, const std::option
 // clip of `now`, nor through an uncut draw of it (it takes them whole), so a draw redrawn in a
 // box is clipped as in a whole frame. Few boxes: overlapping ones are merged.
 std::vector<PixelBox> damageBetween(const std::vector<DrawLook>& before,
+                                    const std::vector<DrawLook>& now);
+
+// For each draw of `now`, the index of the equal draw of `before` it is paired with, in the
+// order damageBetween() pairs them; NO_PARTNER for a draw that changed.
+inline constexpr std::size_t NO_PARTNER = static_cast<std::size_t>(-1);
+std::vector<std::size_t> partnersIn(const std::vector<DrawLook>& before,
                                     const std::vector<DrawLook>& now);
 
 } // namespace engine

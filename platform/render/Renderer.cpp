@@ -39,6 +39,17 @@ constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
 constexpr int SMALL_FILL = 64 * 64;
 // Past this share of the screen changed, the whole frame is drawn: fewer passes, same pixels.
 constexpr double MOST_CHANGED = 0.4;
+// A draw that has looked the same for this many frames is drawn into a window's canvas; until
+// then, over its copy.
+constexpr std::uint16_t LIVE_FRAMES = 30;
+
+long long areaOf(const std::vector<PixelBox>& boxes) {
+    long long area = 0;
+    for (const PixelBox& b : boxes) {
+        area += b.area();
+    }
+    return area;
+}
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -751,23 +762,85 @@ void Renderer::render(const Scene& scene, Resources& resources) {
         wholeNext_ = true; // straight to a screen that keeps nothing
     }
     record(scene, resources);
+    if (canvas) {
+        markLive();
+    }
     Changes changes = changesSinceLast();
     // A frame like the last draws nothing into the canvas: it is only copied.
     if (canvas && (changes.whole || !changes.boxes.empty()) && !targetCanvas()) {
         canvas = false;
         changes.whole = true;
+        keepAllInCanvas();
     }
     drawChanges(changes);
     if (canvas) {
         canvasToScreen();
+        drawBoxes(liveBoxes_, true);
     }
     lastLooks_.clear();
-    for (Recorded& r : recorded_) {
-        lastLooks_.push_back(r.look);
+    for (const Recorded& r : recorded_) {
+        if (!r.live) {
+            lastLooks_.push_back(r.look);
+        }
     }
     // The frame's pictures are not held past it: a scene change frees them.
     recorded_.clear();
     dropExpired();
+}
+
+void Renderer::markLive() {
+    keepAllInCanvas();
+    std::vector<DrawLook> looks;
+    looks.reserve(recorded_.size());
+    for (const Recorded& r : recorded_) {
+        looks.push_back(r.look);
+    }
+    // How many frames each draw has looked the same, followed through the last frame.
+    const std::vector<std::size_t> partners = partnersIn(lastFrame_, looks);
+    std::vector<std::uint16_t> still(looks.size(), 0);
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        if (partners[i] != NO_PARTNER) {
+            still[i] = std::min<std::uint16_t>(stillFor_[partners[i]] + 1, LIVE_FRAMES);
+        }
+    }
+    lastFrame_ = looks;
+    stillFor_ = still;
+    if (wholeFrame()) {
+        return;
+    }
+    // A draw that changed in the last few frames is likely to change again (confetti falling a
+    // pixel every other frame, a cover being scratched). Drawn over the canvas's copy, in boxes
+    // drawn again from the background up, it leaves the canvas as it is: the frame costs no
+    // pass into the canvas, and each change is drawn once rather than at its old place and its
+    // new. One that has looked the same a while goes into the canvas.
+    std::vector<DrawLook> kept;
+    kept.reserve(looks.size());
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        if (still[i] >= LIVE_FRAMES) {
+            kept.push_back(looks[i]);
+        }
+    }
+    if (kept.size() == looks.size()) {
+        return;
+    }
+    std::vector<PixelBox> boxes = damageBetween(kept, looks);
+    // Much of the screen is changing (a new scene): drawn into the canvas, not over it in every
+    // frame until it settles.
+    if (static_cast<double>(areaOf(boxes)) >
+        MOST_CHANGED * static_cast<double>(width_) * static_cast<double>(height_)) {
+        return;
+    }
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        recorded_[i].live = still[i] < LIVE_FRAMES;
+    }
+    liveBoxes_ = std::move(boxes);
+}
+
+void Renderer::keepAllInCanvas() {
+    for (Recorded& r : recorded_) {
+        r.live = false;
+    }
+    liveBoxes_.clear();
 }
 
 void Renderer::record(const Scene& scene, Resources& resources) {
@@ -798,8 +871,11 @@ void Renderer::record(const Scene& scene, Resources& resources) {
     }
 }
 
-void Renderer::replay(const std::optional<PixelBox>& within) {
+void Renderer::replay(const std::optional<PixelBox>& within, bool withLive) {
     for (const Recorded& r : recorded_) {
+        if (r.live && !withLive) {
+            continue;
+        }
         std::optional<PixelBox> clip = r.look.clip;
         if (within) {
             if (!r.look.reach.intersects(*within)) {
@@ -817,27 +893,29 @@ void Renderer::replay(const std::optional<PixelBox>& within) {
     applyClip(std::nullopt);
 }
 
-Renderer::Changes Renderer::changesSinceLast() const {
+bool Renderer::wholeFrame() const {
     float sx = 1.0f;
     float sy = 1.0f;
     SDL_RenderGetScale(renderer_, &sx, &sy);
+    return wholeNext_ || sx != drawnScaleX_ || sy != drawnScaleY_ ||
+           !(background_ == lastBackground_);
+}
+
+Renderer::Changes Renderer::changesSinceLast() const {
     Changes changes;
-    changes.whole =
-        wholeNext_ || sx != drawnScaleX_ || sy != drawnScaleY_ || !(background_ == lastBackground_);
+    changes.whole = wholeFrame();
     if (changes.whole) {
         return changes;
     }
     std::vector<DrawLook> looks;
     looks.reserve(recorded_.size());
     for (const Recorded& r : recorded_) {
-        looks.push_back(r.look);
+        if (!r.live) {
+            looks.push_back(r.look);
+        }
     }
     changes.boxes = damageBetween(lastLooks_, looks);
-    long long changed = 0;
-    for (const PixelBox& b : changes.boxes) {
-        changed += b.area();
-    }
-    changes.whole = static_cast<double>(changed) >
+    changes.whole = static_cast<double>(areaOf(changes.boxes)) >
                     MOST_CHANGED * static_cast<double>(width_) * static_cast<double>(height_);
     return changes;
 }
@@ -846,35 +924,36 @@ void Renderer::drawChanges(const Changes& changes) {
     float sx = 1.0f;
     float sy = 1.0f;
     SDL_RenderGetScale(renderer_, &sx, &sy);
-    const bool whole = changes.whole;
-    const std::vector<PixelBox>& boxes = changes.boxes;
-    const Uint8 r = channel(background_.r);
-    const Uint8 g = channel(background_.g);
-    const Uint8 b = channel(background_.b);
-    if (whole) {
+    if (changes.whole) {
         applyClip(std::nullopt);
         clearToBackground();
-        replay(std::nullopt);
+        replay(std::nullopt, false);
         // Copies made for sizes or colours not drawn in a whole frame are let go.
         fills_->endFrame();
         dropUnusedSizes();
     } else {
-        for (const PixelBox& box : boxes) {
-            // A clear ignores the clip; a fill past the box's edges covers every output pixel
-            // the clip lets through.
-            applyClip(box);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
-            const SDL_Rect around{box.x0 - 2, box.y0 - 2, box.x1 - box.x0 + 4, box.y1 - box.y0 + 4};
-            SDL_RenderFillRect(renderer_, &around);
-            replay(box);
-        }
+        drawBoxes(changes.boxes, false);
         markSizesDrawn();
     }
     wholeNext_ = false;
     drawnScaleX_ = sx;
     drawnScaleY_ = sy;
     lastBackground_ = background_;
+}
+
+void Renderer::drawBoxes(const std::vector<PixelBox>& boxes, bool withLive) {
+    for (const PixelBox& box : boxes) {
+        // A clear ignores the clip; a fill past the box's edges covers every output pixel
+        // the clip lets through.
+        applyClip(box);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, channel(background_.r), channel(background_.g),
+                               channel(background_.b), 255);
+        const SDL_Rect around{box.x0 - 2, box.y0 - 2, box.x1 - box.x0 + 4, box.y1 - box.y0 + 4};
+        SDL_RenderFillRect(renderer_, &around);
+        replay(box, withLive);
+    }
+    applyClip(std::nullopt);
 }
 
 bool Renderer::makeCanvas() {

@@ -6,7 +6,8 @@
 // A frame's draws are recorded first and compared with the last frame's: where the screen
 // keeps its pixels, only the parts that changed are drawn again (FrameDamage.h). A window's
 // back buffer is not kept after a present, so a window draws into a canvas of its own at the
-// output's size and copies that to the screen.
+// output's size and copies that to the screen; draws that keep changing (falling confetti) are
+// drawn over the copy instead, so the canvas stays as it is while they move.
 
 #include "platform/core/Math.h"
 #include "platform/render/FrameDamage.h"
@@ -92,19 +93,29 @@ private:
     struct Recorded {
         DrawLook look;
         std::shared_ptr<Texture> texture; // null: a fill
+        bool live = false;                // drawn over the canvas's copy, not into it
     };
     // Records the scene's draws (and the overlay's) without drawing them.
     void record(const Scene& scene, Resources& resources);
-    // Draws the recorded draws that reach `within` (all when empty), clipped to it.
-    void replay(const std::optional<PixelBox>& within);
+    // Draws the recorded draws that reach `within` (all when empty), clipped to it; those kept
+    // out of the canvas only `withLive`.
+    void replay(const std::optional<PixelBox>& within, bool withLive = true);
+    // Keeps the draws that changed in the last few frames out of the canvas of a frame that
+    // goes through one, when they are a small part of it, and finds where they reach.
+    void markLive();
+    void keepAllInCanvas();
+    // Whether this frame is drawn whole: nothing the target holds can be drawn over.
+    bool wholeFrame() const;
     // What this frame's record changed since the last frame's.
     struct Changes {
         bool whole = false; // all of it
         std::vector<PixelBox> boxes;
     };
     Changes changesSinceLast() const;
-    // Draws the changes (or all) into the current target.
+    // Draws the changes (or all) into the current target, but the live draws.
     void drawChanges(const Changes& changes);
+    // Draws each box again from the background up, clipped to it.
+    void drawBoxes(const std::vector<PixelBox>& boxes, bool withLive);
     // Makes the canvas at the output's size, or again at a new one; false when the renderer
     // cannot draw into a texture (the frame is then drawn straight to the screen).
     bool makeCanvas();
@@ -167,7 +178,10 @@ private:
 
     Screen screen_;
     std::vector<Recorded> recorded_;
-    std::vector<DrawLook> lastLooks_; // what the screen or canvas holds
+    std::vector<DrawLook> lastLooks_;     // what the screen or canvas holds
+    std::vector<DrawLook> lastFrame_;     // what the last frame drew, live draws included
+    std::vector<std::uint16_t> stillFor_; // frames each of them has looked the same
+    std::vector<PixelBox> liveBoxes_;     // where this frame's live draws reach
     Color lastBackground_;
     Color background_;
     bool recording_ = false;

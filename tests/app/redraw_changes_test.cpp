@@ -121,6 +121,10 @@ TEST_P(RedrawChanges, EveryFrameEqualsTheFrameDrawnWhole) {
     }
     Surface kept(c.scale, engine::Renderer::Screen::Kept);
     Surface canvas(c.scale, engine::Renderer::Screen::Swapped);
+    Surface whole(c.scale, engine::Renderer::Screen::Kept);
+    // The cross-fade's picture of the old scene is drawn by none of them, so that each draws
+    // the same copy of it: a renderer's own picture blends a shade apart from a copy.
+    Surface fades(c.scale, engine::Renderer::Screen::Kept);
 
     enginetest::TempDir data;
     engine::Random::seed(1); // a Million ticket that loses: home by itself after the settlement
@@ -132,8 +136,9 @@ TEST_P(RedrawChanges, EveryFrameEqualsTheFrameDrawnWhole) {
     engine.device().setClock(engine::Clock(*engine::parseLocalDateTime("2026/12/23 10:00:00")));
     registerGameScripts(engine.registry());
     GameServices services(engine, true);
-    engine.setFrameCapture(
-        [&](const engine::Scene& old) { return kept.renderer().capture(old, engine.resources()); });
+    engine.setFrameCapture([&](const engine::Scene& old) {
+        return fades.renderer().capture(old, engine.resources());
+    });
     engine.scenes().readBuildList();
     engine.scenes().loadSceneNow(engine.scenes().buildList().at(0));
 
@@ -144,15 +149,14 @@ TEST_P(RedrawChanges, EveryFrameEqualsTheFrameDrawnWhole) {
         ++frame;
         engine.frame(FRAME);
         services.syncBanner();
-        // Each screen draws what changed over its last frame, then the same frame whole: a
-        // frame that passes leaves the screen as the whole frame does, so the next frame is
-        // drawn over the same pixels either way.
+        // Each screen draws what changed over what it holds, frame after frame, as a game's
+        // does: what a window's canvas holds is not always what its screen shows.
+        whole.renderer().redrawAll();
+        whole.renderer().render(engine.scene(), engine.resources());
+        const auto drawnWhole = whole.pixels();
         for (Surface* s : {&kept, &canvas}) {
             s->renderer().render(engine.scene(), engine.resources());
-            const auto changed = s->pixels();
-            s->renderer().redrawAll();
-            s->renderer().render(engine.scene(), engine.resources());
-            const std::string where = firstDifference(changed, s->pixels(), s->width());
+            const std::string where = firstDifference(s->pixels(), drawnWhole, s->width());
             if (!where.empty() && ++differing <= 5) {
                 ADD_FAILURE() << (s == &kept ? "drawn in place" : "through a canvas") << ", frame "
                               << frame << ": " << where;

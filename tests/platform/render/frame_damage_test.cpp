@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -167,6 +168,50 @@ INSTANTIATE_TEST_SUITE_P(
                    {CLIP},
                    CLIP.area()},
         DamageCase{"EverythingNew", {}, {BACKGROUND}, {BACKGROUND.reach}, 540 * 960}),
+    [](const auto& info) { return info.param.name; });
+
+// Which draw of the last frame each draw of this one is: what a draw that keeps its look is
+// followed by from frame to frame.
+struct PartnersCase {
+    std::string name;
+    std::vector<DrawLook> before;
+    std::vector<DrawLook> now;
+    std::vector<std::size_t> partners;
+};
+
+void PrintTo(const PartnersCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PartnersIn : public ::testing::TestWithParam<PartnersCase> {};
+
+TEST_P(PartnersIn, FollowsEachDrawThatKeptItsLook) {
+    const PartnersCase& c = GetParam();
+    EXPECT_EQ(engine::partnersIn(c.before, c.now), c.partners);
+}
+
+constexpr std::size_t NONE = engine::NO_PARTNER;
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, PartnersIn,
+    ::testing::Values(PartnersCase{"StillFrame",
+                                   {BACKGROUND, BUTTON, LABEL},
+                                   {BACKGROUND, BUTTON, LABEL},
+                                   {0, 1, 2}},
+                      PartnersCase{"AFlakeMoves",
+                                   {BACKGROUND, FLAKE, BUTTON, FAR_FLAKE},
+                                   {BACKGROUND, FLAKE_MOVED, BUTTON, FAR_FLAKE},
+                                   {0, NONE, 2, 3}},
+                      PartnersCase{"ADrawPutIn",
+                                   {BACKGROUND, BUTTON, LABEL},
+                                   {BACKGROUND, FLAKE, BUTTON, LABEL},
+                                   {0, NONE, 1, 2}},
+                      PartnersCase{"ADrawTakenOut",
+                                   {BACKGROUND, BUTTON, LABEL, FLAKE},
+                                   {BACKGROUND, LABEL, FLAKE},
+                                   {0, 2, 3}},
+                      PartnersCase{"EverythingNew", {}, {BACKGROUND, BUTTON}, {NONE, NONE}},
+                      PartnersCase{"EverythingGone", {BACKGROUND, BUTTON}, {}, {}}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
