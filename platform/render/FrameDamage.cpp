@@ -14,8 +14,9 @@ constexpr std::size_t LOOK_AHEAD = 48;
 // More boxes than this are drawn as the one box around them all.
 constexpr std::size_t MOST_BOXES = 64;
 // Each box is a pass of its own (a clip, a fill, the draws that reach it); two boxes whose
-// joint box adds fewer pixels than this are drawn as one. Measured on a software GL (home
-// screen, its confetti): 2000 spends least, 12000 8 % more, 60000 half as much again.
+// joint box adds fewer pixels than this are drawn as one. Measured on a software GL (the home
+// screen's confetti drawn over a window's canvas): 0 to 2000 spend the same, 12000 about 15 %
+// more, 60000 nearly twice as much.
 constexpr long long PASS_PIXELS = 2000;
 
 // Merges boxes that overlap, or lie so close that one pass over both costs less, until none do.
