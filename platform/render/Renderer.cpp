@@ -114,14 +114,9 @@ struct Renderer::Entry {
     bool drawnHere = false; // a frame drawn into this texture (a scene's last look)
     std::uint64_t version = 0;
     SDL_Texture* texture = nullptr;
-    bool opaque = false; // every pixel's alpha is 255: copied without blending
-    // Every pixel is this one colour (RGBA bytes): drawn unturned, a fill of it.
-    std::optional<std::uint32_t> uniform;
-    // A large rectangle of opaque pixels inside a picture that blends at its edges (a rounded
-    // button, a banner): copied unblended, only the edges around it blend. Empty when none.
-    SDL_Rect inner{0, 0, 0, 0};
-    // A sliced picture's middle: repeated at its size and copied unblended where it can be.
-    SlicedMiddle middle;
+    // What its pixels allow: copied unblended (opaque, or inside its blended edges), drawn as
+    // a fill (one colour), a sliced middle repeated at its size.
+    PixelLook look;
     // The picture with its tint worked into its pixels, so the copy needs no modulation
     // (SDL's software renderer has no fast path for a modulated copy).
     SDL_Texture* tinted = nullptr;
@@ -216,7 +211,7 @@ void Renderer::keepDrawn(const std::shared_ptr<Texture>& picture, SDL_Texture* d
     entry->owner = picture;
     entry->texture = drawn;
     entry->version = picture->version();
-    entry->opaque = opaque;
+    entry->look.opaque = opaque;
     entry->drawnHere = true;
     cache_[picture.get()] = std::move(entry);
 }
@@ -279,10 +274,7 @@ void Renderer::finishPlaced(Entry& slot, const Texture& texture) {
     }
     SDL_UnlockTexture(slot.texture);
     slot.placedRows = nullptr;
-    slot.opaque = slot.placedLook->opaque;
-    slot.uniform = slot.placedLook->uniform;
-    slot.inner = slot.placedLook->inner;
-    slot.middle = slot.placedLook->middle;
+    slot.look = *slot.placedLook;
     slot.placedLook.reset();
     slot.version = slot.placedVersion;
 }
@@ -323,14 +315,13 @@ void Renderer::upload(Entry& slot, const Texture& texture) {
 void Renderer::lookAt(Entry& slot, const Texture& texture, std::span<const std::uint8_t> rgba,
                       const Texture::Region& r) {
     const bool whole = r.width == texture.width() && r.height == texture.height();
-    const PixelLook look = lookAtPixels(rgba, texture.width(), texture.height(), texture.slices(),
-                                        r, slot.opaque, false);
-    slot.opaque = look.opaque;
-    slot.uniform = look.uniform;
-    slot.inner = look.inner;
-    if (texture.slices() && whole) {
-        slot.middle = look.middle;
+    PixelLook look = lookAtPixels(rgba, texture.width(), texture.height(), texture.slices(), r,
+                                  slot.look.opaque, false);
+    // A partial write does not look at a sliced middle again.
+    if (!(texture.slices() && whole)) {
+        look.middle = slot.look.middle;
     }
+    slot.look = look;
 }
 
 void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
@@ -366,8 +357,8 @@ void Renderer::issueTexture(const std::shared_ptr<Texture>& texture, Rect screen
     Entry& entry = *cache_[texture.get()];
     entry.drawnInFrame = frame_;
     const bool turned = std::fabs(degrees) >= 0.01f;
-    if (entry.uniform && !turned) {
-        const std::uint32_t c = *entry.uniform;
+    if (entry.look.uniform && !turned) {
+        const std::uint32_t c = *entry.look.uniform;
         issueFill(screen, Color{byteOf(c, 24) / 255.0f, byteOf(c, 16) / 255.0f,
                                 byteOf(c, 8) / 255.0f, byteOf(c, 0) / 255.0f} *
                               tint);
@@ -384,7 +375,7 @@ void Renderer::issueTexture(const std::shared_ptr<Texture>& texture, Rect screen
     }
     // A turned copy blends: the corners of its bounding box lie outside the picture.
     const SDL_BlendMode mode =
-        entry.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        entry.look.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_SetTextureBlendMode(t, mode);
     if (texture->slices()) {
         drawSliced(entry, *texture, t, screen, degrees, t == entry.texture && alpha == 255);
@@ -409,9 +400,9 @@ void Renderer::issueTexture(const std::shared_ptr<Texture>& texture, Rect screen
                 return;
             }
         }
-        if (entry.inner.w > 0 && alpha == 255 && sx == 1.0f && sy == 1.0f &&
+        if (entry.look.inner.w > 0 && alpha == 255 && sx == 1.0f && sy == 1.0f &&
             dst.w == texture->width() && dst.h == texture->height()) {
-            copyAroundOpaqueInside(t, entry.inner, dst);
+            copyAroundOpaqueInside(t, entry.look.inner, dst);
             return;
         }
         SDL_RenderCopy(renderer_, t, nullptr, &dst);
@@ -428,7 +419,7 @@ SDL_Texture* Renderer::tintedTexture(Entry& entry, const Texture& texture, std::
     // An opaque picture's copy has no alpha channel: its alpha is the copy's one alpha, which
     // SDL blends fast, so a fading picture (a scene's last look) is worked in once, not per
     // frame. Turned, it keeps its alpha channel for the corners.
-    const bool alphaOfItsOwn = entry.opaque && !turned;
+    const bool alphaOfItsOwn = entry.look.opaque && !turned;
     const std::uint32_t worked = alphaOfItsOwn ? (tint | 0xFFu) : tint;
     if (!softwareRenderer_ || (worked == WHITE && !(alphaOfItsOwn && tint != WHITE))) {
         return nullptr;
@@ -581,8 +572,8 @@ void Renderer::drawSliced(const Entry& entry, const Texture& texture, SDL_Textur
     // each band stretched where that is exact and fast, else laid side by side at its size
     // (a GPU samples a stretched piece's border from its neighbour).
     const auto drawMiddle = [&](const SlicePiece& p) {
-        const SlicedMiddle& m = entry.middle;
-        const bool split = plain && !entry.opaque && m.opaqueBottom > m.opaqueTop &&
+        const SlicedMiddle& m = entry.look.middle;
+        const bool split = plain && !entry.look.opaque && m.opaqueBottom > m.opaqueTop &&
                            m.opaqueTop % perUnit == 0 && m.opaqueBottom % perUnit == 0;
         const int rows[4] = {0, split ? m.opaqueTop : 0, split ? m.opaqueBottom : 0,
                              texture.height()};
@@ -616,7 +607,8 @@ void Renderer::drawSliced(const Entry& entry, const Texture& texture, SDL_Textur
         if (p.destination.w <= 0 || p.destination.h <= 0) {
             continue;
         }
-        if (i == 1 && entry.middle.repeats && atHeight && wholeScale && p.source.w % perUnit == 0) {
+        if (i == 1 && entry.look.middle.repeats && atHeight && wholeScale &&
+            p.source.w % perUnit == 0) {
             drawMiddle(p);
             continue;
         }
