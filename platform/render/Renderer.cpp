@@ -795,8 +795,10 @@ void Renderer::markLive() {
             still[i] = std::min<std::uint16_t>(stillFor_[partners[i]] + 1, LIVE_FRAMES);
         }
     }
-    lastFrame_ = looks;
-    stillFor_ = still;
+    lastFrame_ = std::move(looks);
+    stillFor_ = std::move(still);
+    // Kept as the next frame's last one, and read from there.
+    const std::vector<DrawLook>& now = lastFrame_;
     if (wholeFrame()) {
         return;
     }
@@ -806,24 +808,23 @@ void Renderer::markLive() {
     // pass into the canvas, and each change is drawn once rather than at its old place and its
     // new. One that has looked the same a while goes into the canvas.
     std::vector<DrawLook> kept;
-    kept.reserve(looks.size());
-    for (std::size_t i = 0; i < looks.size(); ++i) {
-        if (still[i] >= LIVE_FRAMES) {
-            kept.push_back(looks[i]);
+    kept.reserve(now.size());
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (stillFor_[i] >= LIVE_FRAMES) {
+            kept.push_back(now[i]);
         }
     }
-    if (kept.size() == looks.size()) {
+    if (kept.size() == now.size()) {
         return;
     }
-    std::vector<PixelBox> boxes = damageBetween(kept, looks);
+    std::vector<PixelBox> boxes = damageBetween(kept, now);
     // Much of the screen is changing (a new scene): drawn into the canvas, not over it in every
     // frame until it settles.
-    if (static_cast<double>(areaOf(boxes)) >
-        MOST_CHANGED * static_cast<double>(width_) * static_cast<double>(height_)) {
+    if (mostOfScreen(boxes)) {
         return;
     }
-    for (std::size_t i = 0; i < looks.size(); ++i) {
-        recorded_[i].live = still[i] < LIVE_FRAMES;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        recorded_[i].live = stillFor_[i] < LIVE_FRAMES;
     }
     liveBoxes_ = std::move(boxes);
 }
@@ -885,6 +886,11 @@ void Renderer::replay(const std::optional<PixelBox>& within, bool withLive) {
     applyClip(std::nullopt);
 }
 
+bool Renderer::mostOfScreen(const std::vector<PixelBox>& boxes) const {
+    return static_cast<double>(areaOf(boxes)) >
+           MOST_CHANGED * static_cast<double>(width_) * static_cast<double>(height_);
+}
+
 bool Renderer::wholeFrame() const {
     float sx = 1.0f;
     float sy = 1.0f;
@@ -907,8 +913,7 @@ Renderer::Changes Renderer::changesSinceLast() const {
         }
     }
     changes.boxes = damageBetween(lastLooks_, looks);
-    changes.whole = static_cast<double>(areaOf(changes.boxes)) >
-                    MOST_CHANGED * static_cast<double>(width_) * static_cast<double>(height_);
+    changes.whole = mostOfScreen(changes.boxes);
     return changes;
 }
 

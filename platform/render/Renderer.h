@@ -106,6 +106,8 @@ private:
     void keepAllInCanvas();
     // Whether this frame is drawn whole: nothing the target holds can be drawn over.
     bool wholeFrame() const;
+    // Whether boxes cover so much of the screen that drawing it whole costs less.
+    bool mostOfScreen(const std::vector<PixelBox>& boxes) const;
     // What this frame's record changed since the last frame's.
     struct Changes {
         bool whole = false; // all of it
