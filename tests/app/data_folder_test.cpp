@@ -1,7 +1,9 @@
 // A data folder the game cannot use ends the start with the reason and exit code 1, before a
-// window opens or anything is written.
+// window opens or anything is written. Without --data-dir the game keeps its data where the
+// desktop's rules say.
 
 #include "support/GameBinary.h"
+#include "support/Process.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +11,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,6 +42,44 @@ TEST(DataFolder, OneThatCannotBeCreatedOrWrittenIsAStartUpError) {
         EXPECT_THAT(output, HasSubstr("The game cannot start: The data folder '" +
                                       c.dataDir.string() + "' " + c.reason));
         EXPECT_EQ(enginetest::readWholeFile(work / "plain-file"), "not a folder");
+    }
+}
+
+// The real binary, started the way a desktop starts it (no --data-dir), with XDG_DATA_HOME
+// set to what the case gives: empty and relative values count as unset.
+TEST(DataFolder, WithoutADataDirTheStoreLiesInTheXdgDataFolder) {
+    const enginetest::TempDir work;
+    work.write("script.txt", "frames 5\ntap ButtonRelevantAds\ntap InputName\ntype Ann\n"
+                             "tap ButtonConfirm\nframes 5\nquit\n");
+    const std::filesystem::path home = work / "home";
+    std::filesystem::create_directories(work / "cwd");
+    struct Case {
+        const char* label;
+        std::string xdgDataHome;
+        std::filesystem::path folder;
+    };
+    const Case cases[] = {
+        {"empty", "", home / ".local/share"},
+        {"relative", "rel/share", home / ".local/share"},
+        {"absolute", (work / "xdg").string(), work / "xdg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(home);
+        std::filesystem::remove_all(work / "xdg");
+        std::vector<std::pair<std::string, std::string>> environment =
+            enginetest::headlessEnvironment();
+        environment.insert(environment.end(),
+                           {{"HOME", home.string()}, {"XDG_DATA_HOME", c.xdgDataHome}});
+        const auto played = enginetest::runProcess(
+            {.program = SCRATCH_BINARY,
+             .arguments = {"--headless", "--input", (work / "script.txt").string()},
+             .environment = environment,
+             .workingDir = work / "cwd"});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_TRUE(std::filesystem::is_regular_file(c.folder / "Fizzgrove/ScratchGame/scratch.db"))
+            << played.output;
+        EXPECT_TRUE(std::filesystem::is_empty(work / "cwd")) << "nothing beside a relative value";
     }
 }
 
