@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,6 +60,21 @@ TEST_F(InstallTest, LaysOutTheBinaryAssetsDesktopEntryIconsAndMetainfo) {
     }
 }
 
+// The lines of a file that start with `key`, the key taken off.
+std::vector<std::string> valuesOf(const std::string& text, const std::string& key) {
+    std::vector<std::string> values;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        if (line.starts_with(key)) {
+            values.push_back(line.substr(key.size()));
+        }
+        at = end + 1;
+    }
+    return values;
+}
+
 TEST_F(InstallTest, TheDesktopEntryAndTheMetainfoValidate) {
     const std::string id = SCRATCH_APP_ID;
     const fs::path desktop = prefix() / ("share/applications/" + id + ".desktop");
@@ -66,10 +82,77 @@ TEST_F(InstallTest, TheDesktopEntryAndTheMetainfoValidate) {
         {.program = "desktop-file-validate", .arguments = {desktop.string()}});
     EXPECT_EQ(desktopCheck.exitCode, 0) << desktopCheck.output;
     EXPECT_EQ(desktopCheck.output, "");
+    // The menu starts the installed binary whether or not the prefix's bin/ is on PATH.
+    EXPECT_EQ(valuesOf(readWholeFile(desktop), "Exec="),
+              std::vector<std::string>{(prefix() / "bin/scratchgame").string()});
+
     const fs::path metainfo = prefix() / ("share/metainfo/" + id + ".metainfo.xml");
     const auto metainfoCheck = enginetest::runProcess(
         {.program = "appstreamcli", .arguments = {"validate", "--no-net", metainfo.string()}});
     EXPECT_EQ(metainfoCheck.exitCode, 0) << metainfoCheck.output;
+    // Every note but one: AppStream takes an ID's first part for a domain only from its own
+    // list of top-level domains, which holds none longer than four letters, so ".games" draws
+    // "cid-maybe-not-rdns" however the rest is written.
+    std::vector<std::string> notes;
+    for (const char* level : {"E: ", "W: ", "I: ", "P: "}) {
+        for (const std::string& note : valuesOf(metainfoCheck.output, level)) {
+            notes.push_back(level + note);
+        }
+    }
+    EXPECT_EQ(notes, std::vector<std::string>{"I: " + id + ":3: cid-maybe-not-rdns " + id})
+        << metainfoCheck.output;
+
+    const std::string text = readWholeFile(metainfo);
+    const std::string homepage = SCRATCH_HOMEPAGE;
+    EXPECT_NE(text.find("<url type=\"homepage\">" + homepage + "</url>"), std::string::npos);
+    for (const char* shot : {"home", "odds", "ticket", "win"}) {
+        SCOPED_TRACE(shot);
+        const std::string picture = std::string("docs/") + shot + ".png";
+        EXPECT_NE(text.find(">" + homepage + "/" + picture + "</image>"), std::string::npos);
+        EXPECT_TRUE(fs::is_regular_file(fs::path(SCRATCH_SOURCE_DIR) / picture))
+            << "the README's screenshot";
+    }
+}
+
+// The desktop entry's Exec for install prefixes a desktop entry has to quote or escape, read
+// back by the desktop entry validator.
+TEST(DesktopEntryExec, NamesTheInstalledBinaryByItsEscapedPath) {
+    struct Case {
+        const char* label;
+        std::string prefix; // below the temp folder
+        std::string exec;   // after "Exec=", with PREFIX for the temp folder
+    };
+    const Case cases[] = {
+        {"plain", "games", "PREFIX/games/bin/scratchgame"},
+        {"a space", "my games", "\"PREFIX/my games/bin/scratchgame\""},
+        {"a percent sign", "100%", "PREFIX/100%%/bin/scratchgame"},
+        {"a quote and a dollar", "a\"b$c", "\"PREFIX/a\\\\\"b\\\\$c/bin/scratchgame\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const TempDir work;
+        const fs::path prefix = work / c.prefix;
+        const fs::path staged = work / "staged.desktop";
+        const auto install = enginetest::runProcess(
+            {.program = SCRATCH_CMAKE,
+             .arguments = {"-DCMAKE_INSTALL_PREFIX=" + prefix.string(),
+                           "-DSCRATCH_DESKTOP_TEMPLATE=" + std::string(SCRATCH_SOURCE_DIR) +
+                               "/packaging/" + SCRATCH_APP_ID + ".desktop",
+                           "-DSCRATCH_DESKTOP_STAGED=" + staged.string(), "-DSCRATCH_BINDIR=bin",
+                           "-DSCRATCH_APPLICATIONS_DIR=share/applications", "-P",
+                           std::string(SCRATCH_SOURCE_DIR) +
+                               "/packaging/InstallDesktopEntry.cmake"}});
+        ASSERT_EQ(install.exitCode, 0) << install.output;
+        const fs::path desktop =
+            prefix / "share/applications" / (std::string(SCRATCH_APP_ID) + ".desktop");
+        std::string expected = c.exec;
+        expected.replace(expected.find("PREFIX"), 6, work.str());
+        EXPECT_EQ(valuesOf(readWholeFile(desktop), "Exec="), std::vector<std::string>{expected});
+        const auto check = enginetest::runProcess(
+            {.program = "desktop-file-validate", .arguments = {desktop.string()}});
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        EXPECT_EQ(check.output, "");
+    }
 }
 
 TEST_F(InstallTest, PrintsItsVersion) {
