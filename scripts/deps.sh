@@ -16,7 +16,7 @@ packages=(
 test_packages=(
   libsdl2-image-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb xdotool x11-apps imagemagick matchbox-window-manager
-  desktop-file-utils appstream
+  desktop-file-utils appstream debootstrap
 )
 
 case "${1:-}" in
