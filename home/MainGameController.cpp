@@ -31,6 +31,7 @@ MainGameController::MainGameController() {
     bindField("GetPointsPanel", &GetPointsPanel);
     bindField("FBappRequestButton", &FBappRequestButton);
     bindField("FBfeedShareButton", &FBfeedShareButton);
+    bindField("FBloginHint", &FBloginHint);
     registerHandler("SaveName", [this] { SaveName(); });
     registerHandler("showPanelInfo", [this] { showPanelInfo(); });
     registerHandler("hidePanelInfo", [this] { hidePanelInfo(); });

@@ -131,4 +131,6 @@ private:
     engine::ObjectRef GetPointsPanel;
     engine::ObjectRef FBappRequestButton;
     engine::ObjectRef FBfeedShareButton;
+    // Says why the greyed invite and wall-post buttons do nothing while no one is logged in.
+    engine::ObjectRef FBloginHint;
 };

@@ -28,6 +28,7 @@ void MainGameController::checkIfFBisLoggedIn() {
     requireText(FBloginButtonText, "FBloginButtonText").text = loggedIn ? "FB Logout" : "FB Login";
     requireButton(FBappRequestButton, "FBappRequestButton").interactable = loggedIn;
     requireButton(FBfeedShareButton, "FBfeedShareButton").interactable = loggedIn;
+    requireObject(FBloginHint, "FBloginHint").setActive(!loggedIn);
 }
 
 void MainGameController::FBLogin() {

@@ -402,8 +402,16 @@ void CanvasSocialDialogs::askConfirm(ConfirmRequest request, ConfirmAnswer answe
             auto& inset = card.addComponent<Image>();
             inset.color = INSET;
             inset.raycastTarget = false;
-            label(card, "Text", fill({12.0f, 6.0f}), linkLines(request.link, LINK_LINE_CHARS),
-                  {18, NOTE_LAVENDER});
+            if (request.linkTitle.empty()) {
+                label(card, "Text", fill({12.0f, 6.0f}), linkLines(request.link, LINK_LINE_CHARS),
+                      {18, NOTE_LAVENDER});
+            } else {
+                // A post's card as a wall shows it: the page's title over the site's name.
+                label(card, "Title", band(6.0f, 48.0f, 12.0f), request.linkTitle,
+                      {20, BODY_WHITE, true});
+                label(card, "Site", band(54.0f, 24.0f, 12.0f), linkSite(request.link),
+                      {17, NOTE_LAVENDER});
+            }
         }
         const std::weak_ptr<OpenSocialDialog> weak = open_;
         addButtons(window, request.confirmLabel.empty() ? "OK" : request.confirmLabel,

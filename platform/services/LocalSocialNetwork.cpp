@@ -561,18 +561,14 @@ void LocalSocialNetwork::confirmPost(LocalPost post, ConfirmRequest request, Cal
 }
 
 void LocalSocialNetwork::feedShare(FeedShareParams params, FeedShareCallback onResult) {
-    ConfirmRequest request{"Post to your wall",
-                           params.linkName.empty() ? "Post this link to your wall?"
-                                                   : params.linkName,
-                           params.link, "Post"};
+    ConfirmRequest request{"Post to your wall", "Post this link to your wall?", params.link, "Post",
+                           params.linkName};
     confirmPost<FeedShareResult>(feedPost(params), std::move(request), std::move(onResult));
 }
 
 void LocalSocialNetwork::shareLink(ShareLinkParams params, ShareLinkCallback onResult) {
-    ConfirmRequest request{"Share a link",
-                           params.contentTitle.empty() ? "Share this link with your friends?"
-                                                       : params.contentTitle,
-                           params.contentUrl, "Share"};
+    ConfirmRequest request{"Share a link", "Share this link with your friends?", params.contentUrl,
+                           "Share", params.contentTitle};
     confirmPost<ShareLinkResult>(linkPost(params), std::move(request), std::move(onResult));
 }
 

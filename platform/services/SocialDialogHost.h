@@ -29,8 +29,11 @@ struct FriendPickRequest {
 struct ConfirmRequest {
     std::string title;
     std::string text;
-    std::string link; // shown as it will be shared
+    std::string link; // shown as it will be shared when it has no title
     std::string confirmLabel;
+    // The link's own title: then its card shows the title and the site it leads to instead of
+    // the whole address.
+    std::string linkTitle;
 };
 
 class SocialDialogHost {

@@ -132,6 +132,19 @@ std::string linkLines(std::string_view link, std::size_t maxChars) {
     return out;
 }
 
+std::string linkSite(std::string_view link) {
+    const std::size_t scheme = link.find("://");
+    if (scheme == std::string_view::npos) {
+        return std::string(link);
+    }
+    std::string_view rest = link.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (const std::size_t user = rest.rfind('@'); user != std::string_view::npos) {
+        rest = rest.substr(user + 1);
+    }
+    return rest.empty() ? std::string(link) : std::string(rest);
+}
+
 std::string capitals(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') {

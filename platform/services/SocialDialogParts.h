@@ -74,6 +74,10 @@ InputField& inputField(SceneObject& parent, std::string name, const Place& place
 // that no word of it is cut; a piece longer than a line is left to the label's own wrapping.
 std::string linkLines(std::string_view link, std::size_t maxChars);
 
+// The site a link leads to, as a card names it: the host (and port) between "://" and the
+// path, without any user name; the link itself when it names no host.
+std::string linkSite(std::string_view link);
+
 // ASCII letters in capitals, everything else as it is: titles are set in capitals.
 std::string capitals(std::string text);
 

@@ -15,6 +15,7 @@ const std::string LOGIN = "Canvas/GetPointsPanel/Window/ButtonFBLogin";
 const std::string CAPTION = "Canvas/GetPointsPanel/Window/ButtonFBLogin/Text";
 const std::string INVITE = "Canvas/GetPointsPanel/Window/ButtonInvite";
 const std::string SHARE = "Canvas/GetPointsPanel/Window/ButtonShare";
+const std::string HINT = "Canvas/GetPointsPanel/Window/TextLoginHint";
 const std::string DAY_LIMIT = "Something went wrong, maybe you have reached the day limit";
 
 class SocialTest : public HomeFixture {
@@ -33,6 +34,9 @@ protected:
         EXPECT_EQ(text(CAPTION).text, loggedIn ? "FB Logout" : "FB Login");
         EXPECT_EQ(interactable(INVITE), loggedIn);
         EXPECT_EQ(interactable(SHARE), loggedIn);
+        // The greyed buttons say what they wait for.
+        EXPECT_EQ(object(HINT).activeSelf(), !loggedIn);
+        EXPECT_EQ(text(HINT).text, "Log in first to invite friends or post");
     }
     // Opens the get-points panel and presses one of its buttons; the result comes a frame later.
     void pressInPanel(const std::string& button) {

@@ -139,7 +139,7 @@ TEST_F(CanvasDialogsTest, CancelAnswersEachDialogAsCancelled) {
     EXPECT_FALSE(picked->has_value());
 
     std::optional<bool> confirmed;
-    dialogs.askConfirm({"Share a link", "Share this link?", "https://x.test/a", "Share"},
+    dialogs.askConfirm({"Share a link", "Share this link?", "https://x.test/a", "Share", ""},
                        [&](bool c) { confirmed = c; });
     ASSERT_TRUE(tap("ButtonDialogCancel"));
     EXPECT_EQ(confirmed, false);
@@ -190,16 +190,28 @@ TEST_F(CanvasDialogsTest, ARequestsOwnTicksAndLimitShowInTheRows) {
 TEST_F(CanvasDialogsTest, AConfirmationShowsWhatIsSharedAndAnswersYes) {
     std::optional<bool> confirmed;
     const std::string link = "https://share.fizzgrove.games/facebook/fizzgrove/shareGame.php";
-    dialogs.askConfirm({"Post to your wall", "Fizzgrove", link, "Post"},
+    dialogs.askConfirm({"Post to your wall", "Post this link to your wall?", link, "Post",
+                        "Fizzgrove - scratch for fun and points"},
                        [&](bool c) { confirmed = c; });
     EXPECT_EQ(text("TextDialogTitle"), "POST TO YOUR WALL");
-    EXPECT_EQ(text("TextDialogText"), "Fizzgrove");
-    EXPECT_EQ(text("Link/Text"),
-              "https://share.fizzgrove.games/\nfacebook/fizzgrove/shareGame.php");
+    EXPECT_EQ(text("TextDialogText"), "Post this link to your wall?");
+    // A titled link's card names the page and its site, not the whole address.
+    EXPECT_EQ(text("Link/Title"), "Fizzgrove - scratch for fun and points");
+    EXPECT_EQ(text("Link/Site"), "share.fizzgrove.games");
+    EXPECT_EQ(text("Link/Text"), "<none>");
     EXPECT_EQ(text("ButtonDialogConfirm/Text"), "Post");
     EXPECT_EQ(text("ButtonDialogCancel/Text"), "Cancel");
     ASSERT_TRUE(tap("ButtonDialogConfirm"));
     EXPECT_EQ(confirmed, true);
+
+    // A link without a title is shown as it will be shared.
+    dialogs.askConfirm(
+        {"Share a link", "Share this link with your friends?",
+         "https://share.fizzgrove.games/facebook/fizzgrove/shareScore.php?points=750", "Share", ""},
+        [&](bool c) { confirmed = c; });
+    EXPECT_EQ(text("Link/Text"),
+              "https://share.fizzgrove.games/\nfacebook/fizzgrove/shareScore.php?\npoints=750");
+    EXPECT_EQ(text("Link/Title"), "<none>");
 }
 
 TEST_F(CanvasDialogsTest, TheDimTakesTapsMeantForTheSceneUnderIt) {
@@ -214,7 +226,7 @@ TEST_F(CanvasDialogsTest, TheDimTakesTapsMeantForTheSceneUnderIt) {
     under.addComponent<engine::Button>().listeners.push_back([&] { ++clicks; });
 
     std::optional<bool> confirmed;
-    dialogs.askConfirm({"Share a link", "", "https://x.test", "Share"},
+    dialogs.askConfirm({"Share a link", "", "https://x.test", "Share", ""},
                        [&](bool c) { confirmed = c; });
     blank.fx.tap(enginetest::fromTopLeft(30, 30));
     blank.fx.tap(enginetest::fromTopLeft(270, 900));
@@ -228,7 +240,7 @@ TEST_F(CanvasDialogsTest, TheDimTakesTapsMeantForTheSceneUnderIt) {
 
 TEST_F(CanvasDialogsTest, ADialogWhoseSceneWentAwayAnswersCancelledAtThePoll) {
     std::optional<bool> confirmed;
-    dialogs.askConfirm({"Share a link", "", "https://x.test", "Share"},
+    dialogs.askConfirm({"Share a link", "", "https://x.test", "Share", ""},
                        [&](bool c) { confirmed = c; });
     blank.fx.load("Blank");
     EXPECT_FALSE(confirmed.has_value());
@@ -241,8 +253,8 @@ TEST_F(CanvasDialogsTest, ADialogWhoseSceneWentAwayAnswersCancelledAtThePoll) {
 
 TEST_F(CanvasDialogsTest, OneDialogAtATimeAndAGoneHostTakesItsDialogAlong) {
     int answers = 0;
-    dialogs.askConfirm({"One", "", "", "OK"}, [&](bool) { ++answers; });
-    EXPECT_THROW(dialogs.askConfirm({"Two", "", "", "OK"}, [&](bool) { ++answers; }),
+    dialogs.askConfirm({"One", "", "", "OK", ""}, [&](bool) { ++answers; });
+    EXPECT_THROW(dialogs.askConfirm({"Two", "", "", "OK", ""}, [&](bool) { ++answers; }),
                  std::logic_error);
     EXPECT_EQ(text("TextDialogTitle"), "ONE");
 
@@ -250,7 +262,7 @@ TEST_F(CanvasDialogsTest, OneDialogAtATimeAndAGoneHostTakesItsDialogAlong) {
         auto shortLived = std::make_unique<CanvasSocialDialogs>(blank.fx.engine());
         ASSERT_TRUE(tap("ButtonDialogConfirm"));
         EXPECT_EQ(answers, 1);
-        shortLived->askConfirm({"Three", "", "", "OK"}, [&](bool) { ++answers; });
+        shortLived->askConfirm({"Three", "", "", "OK", ""}, [&](bool) { ++answers; });
         const auto where = engine::targetRects(blank.fx.engine(), "ButtonDialogConfirm");
         ASSERT_FALSE(where.empty());
         shortLived.reset();

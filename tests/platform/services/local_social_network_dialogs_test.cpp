@@ -273,7 +273,8 @@ TEST_F(LocalDialogsTest, PostsAndSharesAreConfirmedOrCancelledInTheirDialog) {
         service->feedShare(feed, [&](const FeedShareResult& r) { posted = r; });
         service->poll();
         ASSERT_TRUE(host->confirm.has_value());
-        EXPECT_EQ(host->confirm->text, feed.linkName);
+        EXPECT_EQ(host->confirm->text, "Post this link to your wall?");
+        EXPECT_EQ(host->confirm->linkTitle, feed.linkName);
         EXPECT_EQ(host->confirm->link, feed.link);
         EXPECT_EQ(host->confirm->confirmLabel, "Post");
         host->confirmAnswer(confirm);
@@ -287,6 +288,7 @@ TEST_F(LocalDialogsTest, PostsAndSharesAreConfirmedOrCancelledInTheirDialog) {
         service->shareLink(link, [&](const ShareLinkResult& r) { shared = r; });
         service->poll();
         EXPECT_EQ(host->confirm->link, link.contentUrl);
+        EXPECT_EQ(host->confirm->linkTitle, "") << "an untitled link is shown as its address";
         EXPECT_FALSE(host->confirm->text.empty()) << "an untitled link still gets a question";
         EXPECT_EQ(host->confirm->confirmLabel, "Share");
         host->confirmAnswer(confirm);
