@@ -13,10 +13,13 @@
 #include "platform/core/LogFile.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SystemError.h"
 #include "platform/device/Clock.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
+#include "platform/device/GameLock.h"
 #include "platform/device/KillPoint.h"
+#include "platform/device/MessageBox.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/SceneManager.h"
@@ -24,6 +27,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +172,8 @@ public:
         config.assetsDir = plan.assets;
         config.dataDir = plan.dataDir;
         engine::ensureWritableFolder(config.dataDir);
+        // Before anything opens the store: a second copy on it would lose postings.
+        lock = std::make_unique<engine::GameLock>(config.dataDir);
         config.screenWidth = SCREEN_WIDTH;
         config.screenHeight = SCREEN_HEIGHT;
         config.audio = !options.headless;
@@ -215,6 +221,7 @@ public:
         return options.headless && engine::killpoint::drawingSkipped();
     }
 
+    std::unique_ptr<engine::GameLock> lock; // released last, once the store is closed
     std::unique_ptr<engine::Backend> backend;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<GameServices> services;
@@ -291,9 +298,13 @@ int runFrames(const AppOptions& options, RunPlan& plan, GameWiring& game) {
         exitCode = 3;
     }
     // Timings that never reached their file (a full device) are an error, not silence.
-    if (stats.is_open() && !stats.flush()) {
-        engine::Log::error("The stats file '" + options.statsFile + "' could not be written");
-        std::cerr << "The stats file '" << options.statsFile << "' could not be written\n";
+    errno = 0;
+    if (stats.is_open() && (!stats || !stats.flush())) {
+        const std::string why =
+            "The stats file '" + options.statsFile + "' could not be written: " +
+            (errno != 0 ? engine::systemErrorReason(errno) : "the write failed");
+        engine::Log::error(why);
+        std::cerr << why << '\n';
         exitCode = 1;
     }
     return exitCode;
@@ -308,8 +319,11 @@ int runApp(const AppOptions& options) {
     std::optional<engine::LogFile> logFile;
     if (!options.logFile.empty()) {
         logFile.emplace(options.logFile);
-        if (!logFile->isOpen()) {
-            std::cerr << "Cannot write the log file '" << options.logFile << "'\n";
+        // A file that opens can still refuse every line (a full disk): the first one tells.
+        engine::Log::info(std::string("scratchgame ") + SCRATCH_VERSION);
+        if (!logFile->isOpen() || !logFile->failure().empty()) {
+            std::cerr << "Cannot write the log file '" << options.logFile
+                      << "': " << logFile->failure() << '\n';
             return 1;
         }
     }
@@ -323,7 +337,21 @@ int runApp(const AppOptions& options) {
     engine::Log::info("Assets from " + plan->assets.string());
     try {
         GameWiring game(options, *plan);
-        return runFrames(options, *plan, game);
+        int exitCode = runFrames(options, *plan, game);
+        // A log that stopped taking lines during the run (the disk filled) is an error too.
+        if (logFile && !logFile->failure().empty()) {
+            std::cerr << "The log file '" << options.logFile
+                      << "' could not be written: " << logFile->failure() << '\n';
+            exitCode = 1;
+        }
+        return exitCode;
+    } catch (const engine::DataFolderInUse& e) {
+        engine::Log::error(e.what());
+        std::cerr << e.what() << '\n';
+        if (!options.headless) {
+            engine::showMessageBox("Scratch & Win", e.what());
+        }
+        return 1;
     } catch (const std::exception& e) {
         engine::Log::error(std::string("The game cannot start: ") + e.what());
         std::cerr << "The game cannot start: " << e.what() << '\n';

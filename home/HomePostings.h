@@ -19,8 +19,9 @@ inline constexpr std::int32_t DAILY_REWARD = 250;
 void postWelcomeBonus(Database& db, const std::string& name, const std::string& date,
                       const std::string& time);
 
-// The new balance, then today as last login, then the reward row.
-void postDailyReward(Database& db, std::int32_t newBalance, const std::string& date,
+// The new balance, then today as last login, then the reward row. Returns false and writes
+// nothing when the history already holds a daily reward dated `date`: one a calendar date.
+bool postDailyReward(Database& db, std::int32_t newBalance, const std::string& date,
                      const std::string& time);
 
 // The new balance, then the reward row (points added).

@@ -117,19 +117,8 @@ void MainGameController::start() {
     }
     const std::string today = engine().device().now().date();
 
-    if (settingsScratch->lastLogin != today) {
-        const std::int32_t balance = addPoints(settingsScratch->amount, DAILY_REWARD);
-        const std::string time = engine().device().now().timeOfDay();
-        // Memory follows the store only once the posting has landed; a refused reward leaves
-        // the stored last login as it was, so the next visit pays it.
-        if (postedOrTold(scene(), "The daily reward", DAILY_REWARD_NOT_SAVED,
-                         [&] { postDailyReward(store(), balance, today, time); })) {
-            settingsScratch->amount = balance;
-            settingsScratch->lastLogin = today;
-            Toast(scene(), "Welcome back, you have just received 250 QX points, your daily reward.",
-                  Toast::DURATION_SHORT);
-        }
-    } else if (!CrossSceneClass::alreadyBeenHomeScreen) {
+    const bool rewardTold = settingsScratch->lastLogin != today && payDailyReward(today);
+    if (!rewardTold && !CrossSceneClass::alreadyBeenHomeScreen) {
         Toast(scene(), "Welcome back. Enjoy and have fun.", Toast::DURATION_SHORT);
         CrossSceneClass::alreadyBeenHomeScreen = true;
     }
@@ -140,6 +129,36 @@ void MainGameController::start() {
         Toast(scene(), "Your ticket is kept for later. Tap RESUME TICKET to finish it.",
               Toast::DURATION_SHORT);
     }
+}
+
+bool MainGameController::payDailyReward(const std::string& today) {
+    std::int32_t balance = 0;
+    try {
+        balance = addPoints(settingsScratch->amount, DAILY_REWARD);
+    } catch (const std::overflow_error& error) {
+        // Refused and said so; the start goes on as on any other day.
+        engine::Log::error(std::string("The daily reward was refused: ") + error.what());
+        Toast(scene(), DAILY_REWARD_TOO_LARGE, Toast::DURATION_LONG);
+        return true;
+    }
+    const std::string time = engine().device().now().timeOfDay();
+    bool paid = false;
+    // Memory follows the store only once the posting has landed; a refused reward leaves
+    // the stored last login as it was, so the next visit pays it.
+    if (!postedOrTold(scene(), "The daily reward", DAILY_REWARD_NOT_SAVED,
+                      [&] { paid = postDailyReward(store(), balance, today, time); })) {
+        return true;
+    }
+    if (!paid) {
+        // Today's reward is in the history already (the clock went back and forth).
+        engine::Log::info("The daily reward of " + today + " was paid already");
+        return false;
+    }
+    settingsScratch->amount = balance;
+    settingsScratch->lastLogin = today;
+    Toast(scene(), "Welcome back, you have just received 250 QX points, your daily reward.",
+          Toast::DURATION_SHORT);
+    return true;
 }
 
 bool MainGameController::CheckIfFirstTime() {

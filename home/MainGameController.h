@@ -79,6 +79,9 @@ public:
 
 private:
     bool CheckIfFirstTime();
+    // Pays today's daily reward once; returns whether the visit told the player of it (paid or
+    // refused), false when today's reward was paid already.
+    bool payDailyReward(const std::string& today);
     void updateGui();
     void checkIfFBisLoggedIn();
     void loginCallback(const engine::LoginResult& result);

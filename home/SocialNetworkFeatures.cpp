@@ -5,6 +5,7 @@
 #include "home/RequiredParts.h"
 #include "home/SocialOutcome.h"
 #include "home/StoreFailure.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
@@ -67,7 +68,19 @@ void MainGameController::FBappRequest() {
 }
 
 void MainGameController::appRequestCallback(const engine::AppRequestResult& result) {
-    payReward(invitationOutcome(result));
+    SocialOutcome outcome;
+    try {
+        outcome = invitationOutcome(result);
+    } catch (const std::overflow_error& error) {
+        engine::Log::error(std::string("The reward for your invitation was refused: ") +
+                           error.what());
+        Toast(scene(),
+              "The QX points for your invitation could not be added: your balance "
+              "cannot hold them.",
+              Toast::DURATION_LONG);
+        return;
+    }
+    payReward(outcome);
 }
 
 void MainGameController::FBShareFeed() {
@@ -90,7 +103,16 @@ void MainGameController::payReward(const SocialOutcome& outcome) {
         return;
     }
     if (outcome.kind == SocialOutcome::Kind::Rewarded) {
-        const std::int32_t balance = addPoints(settingsScratch->amount, outcome.reward);
+        std::int32_t balance = 0;
+        try {
+            balance = addPoints(settingsScratch->amount, outcome.reward);
+        } catch (const std::overflow_error& error) {
+            engine::Log::error("The reward for " + outcome.rewardedFor +
+                               " was refused: " + error.what());
+            Toast(scene(), rewardTooLarge(outcome.reward, outcome.rewardedFor),
+                  Toast::DURATION_LONG);
+            return;
+        }
         const std::string date = engine().device().now().date();
         const std::string time = engine().device().now().timeOfDay();
         // The toast and the label tell of points only once they are stored.

@@ -10,6 +10,11 @@ Refusal rewardNotSaved(int reward, const std::string& forWhat) {
             "Nothing was lost: your balance is as it was."};
 }
 
+std::string rewardTooLarge(int reward, const std::string& forWhat) {
+    return "The " + std::to_string(reward) + " QX points for " + forWhat +
+           " could not be added: your balance cannot hold them.";
+}
+
 std::string refusalToast(const Refusal& refusal, const StoreError& error) {
     return refusalText(refusal.notDone, error, refusal.afterwards);
 }

@@ -27,6 +27,12 @@ inline const Refusal DAILY_REWARD_NOT_SAVED{"Your daily reward could not be save
 // Told by the ticket sale, which the home screen shares with PLAY AGAIN.
 inline const Refusal PURCHASE_NOT_SAVED{TICKET_NOT_BOUGHT, TICKET_NOT_BOUGHT_AFTERWARDS};
 
+// A reward the balance cannot hold (it would pass 2147483647): refused, nothing written.
+inline const std::string DAILY_REWARD_TOO_LARGE =
+    "Your daily reward could not be added: your balance cannot hold 250 more QX points.";
+// "The 25 QX points for your wall post could not be added: your balance cannot hold them."
+std::string rewardTooLarge(int reward, const std::string& forWhat);
+
 // "The 25 QX points for your wall post could not be saved", balance as it was.
 Refusal rewardNotSaved(int reward, const std::string& forWhat);
 

@@ -70,8 +70,18 @@ BoundStatement updateStatement(const std::string& table, const std::string& key,
     return statement;
 }
 
-bool hasRows(SQLite::Database& connection, const std::string& table) {
-    SQLite::Statement query(connection, "select 1 from " + plainName(table) + " limit 1");
+bool hasRows(SQLite::Database& connection, const std::string& table, const ColumnValues& where) {
+    std::string sql = "select 1 from " + plainName(table);
+    std::string condition;
+    for (const auto& [column, expected] : where) {
+        condition += condition.empty() ? " where " : " and ";
+        condition += plainName(column) + " = ?";
+    }
+    SQLite::Statement query(connection, sql + condition + " limit 1");
+    int index = 1;
+    for (const auto& [column, expected] : where) {
+        query.bind(index++, expected);
+    }
     return query.executeStep();
 }
 

@@ -28,9 +28,10 @@ BoundStatement insertStatement(const std::string& table, const ColumnValues& dat
 BoundStatement updateStatement(const std::string& table, const std::string& key,
                                const std::string& value, const ColumnValues& where);
 
-// Whether the table holds at least one row. Throws std::invalid_argument for a name that is not
-// plain.
-bool hasRows(SQLite::Database& connection, const std::string& table);
+// Whether the table holds at least one row matching where (column = value for each entry; none:
+// any row). Throws std::invalid_argument for a name that is not plain.
+bool hasRows(SQLite::Database& connection, const std::string& table,
+             const ColumnValues& where = {});
 
 // Runs the statement on the connection; returns the count of rows it changed.
 int run(SQLite::Database& connection, const BoundStatement& statement);

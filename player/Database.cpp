@@ -136,10 +136,25 @@ SettingsClass Database::getSettings() const {
 
 bool Database::hasSettings() const {
     const std::string file = store::filePathOf(dbPath);
-    return store::translatingErrors(file, [&] {
+    const int rows = store::translatingErrors(file, [&] {
         SQLite::Database connection = store::openConnection(file);
-        return store::hasRows(connection, TABLE_SETTINGS);
+        SQLite::Statement query(connection, "select count(*) from (select 1 from " +
+                                                TABLE_SETTINGS + " limit 2)");
+        query.executeStep();
+        const int count = query.getColumn(0).getInt();
+        // No player but a history: the player's row was lost, not a new player come.
+        return count == 0 && store::hasRows(connection, TABLE_LOG) ? -1 : count;
     });
+    if (rows < 0) {
+        throw StoredValueError("player store \"" + file + "\": history rows but no settings row",
+                               HISTORY_WITHOUT_PLAYER);
+    }
+    if (rows > 1) {
+        // Every balance write would go to all of them; which one is the player's is unknown.
+        throw StoredValueError("player store \"" + file + "\": more than one settings row",
+                               MORE_THAN_ONE_PLAYER);
+    }
+    return rows == 1;
 }
 
 void Database::atomically(const std::function<void(Writer&)>& work) {
@@ -149,7 +164,8 @@ void Database::atomically(const std::function<void(Writer&)>& work) {
     const std::string file = store::filePathOf(dbPath);
     store::translatingErrors(file, [&] {
         SQLite::Database connection = store::openConnection(file);
-        SQLite::Transaction transaction(connection);
+        // Taken for writing from the start: what a posting checks stays true until it commits.
+        SQLite::Transaction transaction(connection, SQLite::TransactionBehavior::IMMEDIATE);
         Writer writer(connection, file);
         work(writer);
         transaction.commit();

@@ -56,7 +56,9 @@ public:
     // The first settings row, or a fresh record when there is none.
     SettingsClass getSettings() const;
 
-    // Whether the settings table holds a row: a stored player. No row means a first run.
+    // Whether the settings table holds a row: a stored player. No row means a first run, unless
+    // the history holds rows: that store, like one with two settings rows, is damaged and throws
+    // StoredValueError.
     bool hasSettings() const;
 
     // Runs work's writes on one connection in one transaction: committed when work returns,

@@ -29,3 +29,8 @@ public:
 private:
     std::string reason_;
 };
+
+// The player's words for a store whose rows do not hold together: it is left as it is.
+inline constexpr const char* HISTORY_WITHOUT_PLAYER =
+    "the save file holds a points history but no player";
+inline constexpr const char* MORE_THAN_ONE_PLAYER = "the save file holds more than one player";

@@ -22,8 +22,13 @@ public:
     void insertRecord(const std::string& table, const ColumnValues& data);
     void updateSingleRecord(const std::string& table, const std::string& key,
                             const std::string& value, const ColumnValues& where = {});
-    // Whether the table holds a row, as this transaction sees it.
-    bool hasRows(const std::string& table);
+    // The posting goes on only from the balance it was worked out from: the store must hold one
+    // settings row with `balance`. Anything else (another copy of the game posted meanwhile, a
+    // second settings row) throws StoredValueError and rolls the posting back.
+    void requireBalance(std::int64_t balance);
+    // Whether the table holds a row (matching where, column = value for each entry), as this
+    // transaction sees it.
+    bool hasRows(const std::string& table, const ColumnValues& where = {});
     // The row id of the last row this transaction inserted (a history row's id).
     std::int64_t lastInsertRowId() const;
 

@@ -7,6 +7,7 @@ std::int64_t postTicketBought(Database& db, std::int32_t newBalance, std::int32_
                               const std::string& date, const std::string& time) {
     std::int64_t ticket = 0;
     db.atomically([&](Database::Writer& w) {
+        w.requireBalance(std::int64_t{newBalance} + price);
         w.insertRecord(Database::TABLE_LOG, Database::historyRow(date, time, 0, price, info));
         const std::int64_t purchaseRow = w.lastInsertRowId();
         w.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
@@ -20,6 +21,7 @@ void postTicketWon(Database& db, std::int32_t newBalance, std::int32_t won, cons
                    std::optional<std::int64_t> ticket, const std::string& date,
                    const std::string& time) {
     db.atomically([&](Database::Writer& w) {
+        w.requireBalance(std::int64_t{newBalance} - won);
         w.insertRecord(Database::TABLE_LOG, Database::historyRow(date, time, won, 0, info));
         const std::int64_t winRow = w.lastInsertRowId();
         w.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,

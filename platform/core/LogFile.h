@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -18,6 +19,10 @@ public:
     LogFile& operator=(const LogFile&) = delete;
 
     bool isOpen() const { return sink_ != 0; }
+    // Why the file could not be opened, or a line not written (the first time it happened); ""
+    // while all went in. A file that opens can still refuse every write (a full disk,
+    // /dev/full).
+    std::string failure() const;
 
 private:
     struct Stream;

@@ -1,5 +1,7 @@
 #include "platform/device/DataFolder.h"
 
+#include "platform/core/SystemError.h"
+
 #include <SDL.h>
 
 #include <cerrno>
@@ -32,7 +34,7 @@ void ensureWritableFolder(const std::filesystem::path& folder) {
     const std::filesystem::path probe = folder / ".scratch-write-probe";
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        throw std::runtime_error(named + "cannot be written: " + std::strerror(errno));
+        throw std::runtime_error(named + "cannot be written: " + systemErrorReason(errno));
     }
     ::close(fd);
     std::filesystem::remove(probe, ec);

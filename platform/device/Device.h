@@ -23,7 +23,9 @@ public:
     const std::string& persistentDataPath() const { return dataPath_; }
 
     static bool fileExists(const std::string& path);
-    // Replaces the file's whole content. Throws std::runtime_error naming the path on failure.
+    // Replaces the file's whole content: written as a new file in the same folder, then renamed
+    // over the path, so a link in its place is replaced rather than followed. Throws
+    // std::runtime_error naming the path on failure.
     static void writeAllText(const std::string& path, std::string_view text);
     static std::optional<std::string> readAllText(const std::string& path);
 

@@ -172,6 +172,9 @@ std::vector<InputCommand> parseInputScript(std::string_view text) {
         } else {
             throw bad("cannot read '" + std::string(line) + "'");
         }
+        if (c.kind == InputCommand::Kind::Touch && c.count < 0) {
+            throw bad("a touch ID is a whole number from 0, not " + std::to_string(c.count));
+        }
         if (c.seconds < 0.0f || c.count < 0) {
             throw bad("a negative duration");
         }

@@ -8,7 +8,7 @@
 //   drag X1 Y1 X2 Y2 SECONDS  hold Fire1 and move from one point to the other
 //   scratch OBJECT          zig-zag over the object's screen rectangle with Fire1 held, a
 //                           stroke a frame
-//   touch down|move|up ID X Y  a finger (any whole-number ID) touches, moves or lifts; touch
+//   touch down|move|up ID X Y  a finger (any whole-number ID from 0) touches, moves or lifts; touch
 //                           lines take no frame of their own but happen in the next frame
 //                           that runs, so fingers move together: "touch move 1 ...",
 //                           "touch move 2 ...", "frames 1"

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,7 +88,8 @@ TEST_F(HomePostingsTest, EachPostingWritesInItsOwnOrder) {
         const bool welcome = c.order.front() == "settings row";
         inspect::exec(folder.dbFile(),
                       std::string(welcome ? "delete from settings;" : "") +
-                          "delete from settings where user = 'Zoe'; delete from audit; "
+                          "delete from settings where user = 'Zoe'; "
+                          "update settings set totalamount = 100; delete from audit; "
                           "delete from log;");
         c.post(db);
         EXPECT_EQ(audit(), c.order);
@@ -127,12 +129,82 @@ TEST_F(HomePostingsTest, RefusedLastWriteTakesTheEarlierOnesWithIt) {
     }
 }
 
+// Another copy of the game (or anything else) changed the balance after this one read it: a
+// posting worked out from the old balance would write over that change, so it is refused whole.
+TEST_F(HomePostingsTest, APostingFromABalanceTheStoreNoLongerHoldsIsRefused) {
+    struct Case {
+        const char* label;
+        std::function<void(Database&)> post;
+    };
+    const Case cases[] = {
+        {"daily reward", [](Database& d) { postDailyReward(d, 350, "2026/12/23", "10:00:00"); }},
+        {"ticket bought",
+         [](Database& d) {
+             postTicketBought(d, 75, 25, "x", "million", "2026/12/23", "10:00:00");
+         }},
+        {"reward", [](Database& d) { postReward(d, 125, 25, "x", "2026/12/23", "10:00:00"); }},
+        {"ticket won",
+         [](Database& d) {
+             postTicketWon(d, 150, 50, "x", std::nullopt, "2026/12/23", "10:00:00");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Every posting above starts from 100; the store moved on to 130.
+        inspect::exec(folder.dbFile(), "update settings set totalamount = 130; delete from audit");
+        try {
+            c.post(db);
+            ADD_FAILURE() << "posted over a balance it never read";
+        } catch (const StoredValueError& error) {
+            EXPECT_EQ(error.reason(), "the saved balance was changed outside this game (is it "
+                                      "running twice?)");
+            EXPECT_NE(std::string(error.what()).find("'130' is not the 100"), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(settings(), (std::vector<std::string>{"Ann|2026/12/22|130"}));
+        EXPECT_TRUE(history().empty());
+        EXPECT_TRUE(audit().empty());
+    }
+    // Two settings rows: whose balance it is cannot be told, so nothing is posted.
+    inspect::exec(folder.dbFile(), "update settings set totalamount = 100; insert into settings "
+                                   "values ('Bob', '2026/12/22', 100); delete from audit");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + ", two settings rows");
+        EXPECT_THROW(c.post(db), StoredValueError);
+        EXPECT_TRUE(history().empty());
+        EXPECT_TRUE(audit().empty());
+    }
+}
+
+// The clock went back and forth: one daily reward a calendar date, whatever the stored last
+// login says.
+TEST_F(HomePostingsTest, TheDailyRewardIsPaidOnceADate) {
+    EXPECT_TRUE(postDailyReward(db, 350, "2026/12/23", "10:00:00"));
+    inspect::exec(folder.dbFile(), "update settings set lastlogindate = '2026/12/22'");
+    EXPECT_FALSE(postDailyReward(db, 600, "2026/12/23", "11:00:00"));
+    EXPECT_EQ(settings(), (std::vector<std::string>{"Ann|2026/12/22|350"}));
+    EXPECT_EQ(history(), (std::vector<std::string>{"2026/12/23|10:00:00|250|0|Daily bonus"}));
+    // Another date is paid as ever.
+    EXPECT_TRUE(postDailyReward(db, 600, "2026/12/22", "11:00:00"));
+    EXPECT_EQ(history().size(), 2u);
+}
+
 TEST_F(HomePostingsTest, RefusedWelcomeBonusLeavesTheNewStoreEmpty) {
     inspect::exec(folder.dbFile(), "delete from settings; delete from audit;");
     inspect::refuseWrites(folder.dbFile(), "insert on log", "disk full");
     EXPECT_THROW(postWelcomeBonus(db, "Zoe", "2026/12/23", "10:00:00"), StoreError);
     EXPECT_TRUE(settings().empty());
     EXPECT_TRUE(history().empty());
+    EXPECT_TRUE(audit().empty());
+}
+
+TEST_F(HomePostingsTest, WelcomeBonusIsNeverPaidIntoAHistoryWithoutItsPlayer) {
+    inspect::exec(folder.dbFile(), "delete from settings; insert into log (datelog, timelog, "
+                                   "amountp, amountn, info) values ('2026/12/20', '10:00:00', "
+                                   "500, 0, 'First Time bonus'); delete from audit");
+    EXPECT_THROW(postWelcomeBonus(db, "Zoe", "2026/12/23", "10:00:00"), StoredValueError);
+    EXPECT_TRUE(settings().empty());
+    EXPECT_EQ(history().size(), 1u);
     EXPECT_TRUE(audit().empty());
 }
 

@@ -1,6 +1,8 @@
 #include "HomeFixture.h"
 
+#include "home/HomePostings.h"
 #include "home/StoreFailure.h"
+#include "player/StoreError.h"
 
 #include "platform/ui/Button.h"
 #include "support/ReadOnlyPath.h"
@@ -332,6 +334,22 @@ TEST_F(StartupTest, AStoreThatCannotBeUsedIsToldAndLeftAsItWas) {
          "the stored balance ('2147483648') is not one the game can hold"},
         {"balance 2^63-1", withBalance("9223372036854775807"),
          "the stored balance ('9223372036854775807') is not one the game can hold"},
+        // Not a new player: a name entry would pay a second welcome bonus over that history.
+        {"a history but no settings row",
+         [this] {
+             seedPlayer("Bob", "2026/12/22", 1155);
+             inspect::exec(dbFile(), "insert into log (datelog, timelog, amountp, amountn, info) "
+                                     "values ('2026/12/20', '10:00:00', 1155, 0, 'x'); "
+                                     "delete from settings");
+         },
+         HISTORY_WITHOUT_PLAYER},
+        // Every balance write would go to both.
+        {"two settings rows",
+         [this] {
+             seedPlayer("Bob", "2026/12/22", 40);
+             inspect::exec(dbFile(), "insert into settings values ('Eve', '2026/12/22', 900)");
+         },
+         MORE_THAN_ONE_PLAYER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -366,6 +384,71 @@ TEST_F(StartupTest, AStoreThatCannotBeUsedIsToldAndLeftAsItWas) {
         tap("Canvas/ButtonInfo");
         EXPECT_TRUE(object("Canvas/PanelInfo").activeSelf());
     }
+}
+
+// The marker is written as a new file: a link planted in its place is replaced, and whatever
+// it pointed at is left alone.
+TEST_F(StartupTest, TheFirstRunMarkerIsNeverWrittenThroughALink) {
+    const enginetest::TempDir elsewhere;
+    elsewhere.write("precious.txt", "the player's own file");
+    std::filesystem::create_symlink(elsewhere / "precious.txt", data.path() / "oxipaparies.qx");
+    startHome();
+    tap("Canvas/WelcomePanel/Window/InputName");
+    typeText("Ann");
+    tap("Canvas/WelcomePanel/Window/ButtonConfirm");
+
+    EXPECT_EQ(elsewhere.read("precious.txt"), "the player's own file");
+    EXPECT_FALSE(std::filesystem::is_symlink(data.path() / "oxipaparies.qx"));
+    EXPECT_EQ(readBytes(data.path() / "oxipaparies.qx"), "paparies");
+    EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Ann|2026/12/23|500"}));
+    // Nothing but the marker and the store's own files is left in the data folder.
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".oxipaparies"), std::string::npos)
+            << entry.path();
+    }
+}
+
+// A daily reward that would pass 2^31-1 is refused with a word, and the home screen comes up
+// as on any other day: name, balance, and the ticket still in play to resume.
+TEST_F(StartupTest, ADailyRewardTheBalanceCannotHoldIsToldAndTheStartGoesOn) {
+    seedPlayer("Ann", "2026/12/22", 2147483600);
+    {
+        Database db(data.str(), true);
+        postTicketBought(db, 2147483575, 25, "You bought new Scratch Game - Million Game",
+                         "million", "2026/12/22", "09:00:00");
+    }
+    startHome();
+
+    EXPECT_EQ(toasts(), (std::vector<std::string>{DAILY_REWARD_TOO_LARGE}));
+    EXPECT_EQ(text("Canvas/TopBar/TextUserName").text, "Ann");
+    EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "2147483575");
+    EXPECT_FLOAT_EQ(scaleOf("Canvas/TopBar/TextPoints"), 1.0f);
+    EXPECT_TRUE(object("Canvas/ButtonResume").activeSelf());
+    EXPECT_EQ(settingsRows(), (std::vector<std::string>{"Ann|2026/12/22|2147483575"}));
+    EXPECT_EQ(number("select count(*) from log where info = 'Daily bonus'"), 0);
+    EXPECT_TRUE(log.contains("The daily reward was refused"));
+}
+
+// The clock set back and forth between two dates pays one reward on each, never a second one
+// on the same date.
+TEST_F(StartupTest, OneDailyRewardACalendarDateWhateverTheClockDid) {
+    seedPlayer("Bob", "2026/12/04", 100);
+    const char* visits[] = {"2026/12/05 10:00:00", "2026/12/04 10:00:00", "2026/12/05 11:00:00",
+                            "2026/12/04 11:00:00"};
+    std::vector<std::vector<std::string>> told;
+    for (const char* when : visits) {
+        engine.scenes().unload();
+        CrossSceneClass::reset();
+        setClock(when);
+        startHome();
+        told.push_back(toasts());
+    }
+    EXPECT_EQ(history(), (std::vector<std::string>{"2026/12/05|10:00:00|250|0|Daily bonus",
+                                                   "2026/12/04|10:00:00|250|0|Daily bonus"}));
+    EXPECT_EQ(number("select totalamount from settings"), 600);
+    EXPECT_EQ(told, (std::vector<std::vector<std::string>>{
+                        {DAILY_TOAST}, {DAILY_TOAST}, {GREETING}, {GREETING}}));
+    EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "600");
 }
 
 TEST_F(StartupTest, ReadOnlyDataFolderEndsTheStartWithTheErrorLogged) {

@@ -284,6 +284,57 @@ TEST_F(SocialTest, RewardThatCannotBeStoredIsToldNotAnnouncedAndPaysOnceLater) {
     }
 }
 
+// Near the top of the balance a reward is refused with a word, never silently.
+TEST_F(SocialTest, ARewardTheBalanceCannotHoldIsToldAndNothingIsWritten) {
+    struct Case {
+        const char* label;
+        std::string button;
+        std::string toast;
+    };
+    const Case cases[] = {
+        {"wall post", SHARE,
+         "The 25 QX points for your wall post could not be added: your balance cannot hold "
+         "them."},
+        {"invitation", INVITE,
+         "The 10 QX points for your invitation could not be added: your balance cannot hold "
+         "them."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(dbFile());
+        CrossSceneClass::reset();
+        startLoggedIn();
+        inspect::exec(dbFile(), "update settings set totalamount = 2147483647");
+        controller().settingsScratch->amount = 2147483647;
+        if (c.button == INVITE) {
+            social->queueAppRequestResult(engine::invitedResult("f1,f2"));
+        } else {
+            social->queueFeedShareResult(FeedShareResult{});
+        }
+        pressInPanel(c.button);
+        EXPECT_EQ(toasts(), (std::vector<std::string>{c.toast}));
+        EXPECT_EQ(number("select totalamount from settings"), 2147483647);
+        EXPECT_TRUE(history().empty());
+        runSeconds(Toast::DURATION_LONG + 0.1f);
+    }
+}
+
+// Another copy of the game posted after this one read the balance: the reward is refused with
+// the store's reason rather than written over what the other one stored.
+TEST_F(SocialTest, ARewardOverABalanceChangedOutsideTheGameIsRefused) {
+    startLoggedIn();
+    inspect::exec(dbFile(), "update settings set totalamount = 130");
+    social->queueFeedShareResult(FeedShareResult{});
+    pressInPanel(SHARE);
+    EXPECT_EQ(toasts(), (std::vector<std::string>{
+                            "The 25 QX points for your wall post could not be saved: the saved "
+                            "balance was changed outside this game (is it running twice?). "
+                            "Nothing was lost: your balance is as it was."}));
+    EXPECT_EQ(number("select totalamount from settings"), 130);
+    EXPECT_TRUE(history().empty());
+    EXPECT_EQ(points(), "100");
+}
+
 TEST_F(SocialTest, ResultArrivingAfterTheHomeSceneIsGoneIsDropped) {
     startLoggedIn();
     social->queueAppRequestResult(engine::invitedResult("f1"));

@@ -150,8 +150,8 @@ TEST_F(TicketInPlayStoreTest, SettlementClosesTheTicketWithTheWinAndPaysOnce) {
     EXPECT_THROW(postWin(id, 500, 1075), std::logic_error);
     EXPECT_EQ(number("select totalamount from settings"), 575);
     EXPECT_EQ(number("select count(*) from log where amountp > 0"), 1);
-    // The next ticket can be bought.
-    EXPECT_NE(buy(), id);
+    // The next ticket can be bought, from the balance the win left.
+    EXPECT_NE(postTicketBought(db, 550, 25, BOUGHT, "million", DATE, TIME), id);
 }
 
 TEST_F(TicketInPlayStoreTest, AnUndrawnTicketCannotBeSettled) {

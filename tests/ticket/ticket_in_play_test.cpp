@@ -293,11 +293,15 @@ TEST(KeptTicketScratches, ARevealedWinLeftWithHomePaysWhenCheckedAfterResuming) 
         ASSERT_TRUE(cell.revealed) << cell.name;
     }
     ASSERT_FALSE(run.controller().gameFinished);
+    run.ads->setStoredConsent(true); // no consent panel over the home screen
     run.play("tap ButtonHome\nframes 2\n");
     ASSERT_EQ(run.scene().name(), "Home");
 
-    run.load("HalfMillionLottery");
-    run.frames(2);
+    // The player's way back in, which hands the ticket scene the balance as the home screen
+    // read it.
+    run.play("wait 1\ntap ButtonResume\nframes 2\n");
+    ASSERT_TRUE(run.problems.empty()) << run.problems.front();
+    ASSERT_EQ(run.scene().name(), "HalfMillionLottery");
     for (const CellScratch& cell : scratches(run.scene())) {
         EXPECT_TRUE(cell.revealed) << cell.name;
     }
@@ -305,7 +309,9 @@ TEST(KeptTicketScratches, ARevealedWinLeftWithHomePaysWhenCheckedAfterResuming) 
     run.play("tap ButtonCheck\nframes 2\n");
 
     EXPECT_TRUE(run.controller().won);
-    EXPECT_EQ(run.store().getSettings().amount, 70 + 30);
+    const long long dailyReward =
+        number(run, "select coalesce(sum(amountp), 0) from log where info = 'Daily bonus'");
+    EXPECT_EQ(run.store().getSettings().amount, 70 + dailyReward + 30);
     EXPECT_EQ(number(run, "select count(*) from log where amountp = 30"), 1);
     EXPECT_TRUE(keptTicket(run).settled);
 }

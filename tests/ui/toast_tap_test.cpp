@@ -32,6 +32,7 @@ TEST_F(ToastTapTest, AButtonUnderTheGreetingsBandStillAnswers) {
     for (const auto& c : cases) {
         engine.scenes().unload();
         CrossSceneClass::reset();
+        std::filesystem::remove(dbFile()); // one player, not one more each round
         seedPlayer("Ann", "2026/12/23", 100);
         startHome();
         ASSERT_EQ(toasts().size(), 1u) << c.button;
