@@ -648,7 +648,7 @@ void TicketController::closePanelWin() {
 std::string TicketController::scoreShareLink() const {
     return shareServerBaseAddress(engine().device().persistentDataPath()) +
            "/facebook/fizzgrove/shareScore.php?points=" +
-           std::to_string(amountWon + amountWonBonus);
+           percentEncoded(std::to_string(amountWon + amountWonBonus));
 }
 
 void TicketController::shareToFB() {
