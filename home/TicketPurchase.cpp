@@ -14,7 +14,6 @@
 #include "ui/TicketSale.h"
 #include "ui/Toast.h"
 
-#include <stdexcept>
 #include <string>
 
 void MainGameController::PlayMillionLottery() {
@@ -55,12 +54,10 @@ bool MainGameController::resumeTicketInPlay() {
     if (!kind) {
         return false;
     }
-    const std::optional<TicketKindId> id = parseTicketKind(*kind);
-    if (!id) {
-        throw std::runtime_error("The ticket in play is of an unknown kind \"" +
-                                 kind->substr(0, 40) + "\"");
-    }
-    openTicketScene(std::string(ticketKind(*id).sceneName));
+    // A kind no one knows is a damaged ticket: a ticket scene tells the player and gives its
+    // price back.
+    const TicketKindId id = parseTicketKind(*kind).value_or(TicketKindId::Million);
+    openTicketScene(std::string(ticketKind(id).sceneName));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -29,7 +30,23 @@ template <typename Int> std::optional<Int> optionalInt(const SQLite::Column& col
     return static_cast<Int>(column.getInt64());
 }
 
+// What a kept ticket's text and blob columns may hold at most: far more than a ticket writes,
+// far less than would stall a resume.
+constexpr int MAX_KEPT_CELLS_BYTES = 64 * 1024;
+constexpr int MAX_KEPT_STATE_BYTES = 1024 * 1024;
+
+void requireAtMost(const SQLite::Column& column, int bytes, const char* what) {
+    if (column.getBytes() > bytes) {
+        throw std::invalid_argument(std::string("the kept ") + what + " is " +
+                                    std::to_string(column.getBytes()) + " bytes long (at most " +
+                                    std::to_string(bytes) + ")");
+    }
+}
+
 TicketInPlay ticketFrom(SQLite::Statement& row) {
+    requireAtMost(row.getColumn(5), MAX_KEPT_CELLS_BYTES, "cells");
+    requireAtMost(row.getColumn(7), MAX_KEPT_CELLS_BYTES, "bonus cell");
+    requireAtMost(row.getColumn(8), MAX_KEPT_STATE_BYTES, "scratch state");
     TicketInPlay ticket;
     ticket.id = row.getColumn(0).getInt64();
     ticket.kind = row.getColumn(1).getString();
@@ -86,6 +103,9 @@ int writeOnce(const std::string& file, const std::string& sql, Bind bind, bool k
 
 const std::string IN_PLAY = " and " + T::TICKET_SETTLED + " = 0";
 
+// SQLite's generic error: a statement that names what the table does not have.
+constexpr int SQLITE_ERROR_CODE = 1;
+
 } // namespace
 
 TicketInPlayStore::TicketInPlayStore(const Database& db)
@@ -108,8 +128,33 @@ int TicketInPlayStore::createTable(SQLite::Database& connection) {
 }
 
 std::optional<TicketInPlay> TicketInPlayStore::inPlay() const {
-    return readOne(file_, " where " + TICKET_SETTLED + " = 0 order by " + TICKET_ID + " limit 1",
-                   std::nullopt);
+    // Its id first, from the two columns the table cannot do without, so that a row that cannot
+    // be read whole is still known as the ticket in play.
+    const std::optional<std::int64_t> id =
+        store::translatingErrors(file_, [&]() -> std::optional<std::int64_t> {
+            SQLite::Database connection = store::openConnection(file_);
+            SQLite::Statement query(connection, "select " + TICKET_ID + " from " + TABLE_TICKET +
+                                                    " where " + TICKET_SETTLED + " = 0 order by " +
+                                                    TICKET_ID + " limit 1");
+            if (!query.executeStep()) {
+                return std::nullopt;
+            }
+            return query.getColumn(0).getInt64();
+        });
+    if (!id) {
+        return std::nullopt;
+    }
+    try {
+        return readOne(file_, " where " + TICKET_ID + " = ?", *id);
+    } catch (const std::invalid_argument& error) {
+        throw DamagedTicket(*id, error.what());
+    } catch (const StoreError& error) {
+        // A column missing from the table (SQLite's plain error), not a failing disk.
+        if (error.code() == SQLITE_ERROR_CODE) {
+            throw DamagedTicket(*id, error.what());
+        }
+        throw;
+    }
 }
 
 std::optional<std::string> TicketInPlayStore::kindInPlay() const {
@@ -209,6 +254,48 @@ std::int64_t TicketInPlayStore::open(StoreWriter& writer, const std::string& kin
         engine::killpoint::afterStoreWrite("insert into " + TABLE_TICKET);
         return static_cast<std::int64_t>(writer.connection_.getLastInsertRowid());
     });
+}
+
+std::int32_t TicketInPlayStore::paidFor(StoreWriter& writer, std::int64_t ticket) {
+    return store::translatingErrors(writer.filePath_, [&] {
+        // What its purchase row took is what the player paid; the row's own price only when that
+        // history row is gone.
+        SQLite::Statement paid(
+            writer.connection_,
+            "select coalesce((select " + Database::LOG_AMOUNT_N + " from " + Database::TABLE_LOG +
+                " where " + Database::LOG_ID + " = " + TABLE_TICKET + "." + TICKET_LOG_ID + "), " +
+                TICKET_PRICE + ") from " + TABLE_TICKET + " where " + TICKET_ID + " = ?" + IN_PLAY);
+        paid.bind(1, static_cast<std::int64_t>(ticket));
+        if (!paid.executeStep()) {
+            throw std::logic_error("ticket " + std::to_string(ticket) +
+                                   " is not in play; it cannot be refunded");
+        }
+        const SQLite::Column amount = paid.getColumn(0);
+        const long long value = amount.isInteger() ? amount.getInt64() : 0;
+        // A price the ledger cannot hold is given back as nothing rather than as garbage.
+        return value > 0 && value <= std::numeric_limits<std::int32_t>::max()
+                   ? static_cast<std::int32_t>(value)
+                   : 0;
+    });
+}
+
+void TicketInPlayStore::closeDamaged(StoreWriter& writer, std::int64_t ticket,
+                                     std::int64_t refundLogId) {
+    const int changed = store::translatingErrors(writer.filePath_, [&] {
+        SQLite::Statement update(writer.connection_, "update " + TABLE_TICKET + " set " +
+                                                         TICKET_SETTLED + " = 1, " +
+                                                         TICKET_WIN_LOG_ID + " = ? where " +
+                                                         TICKET_ID + " = ?" + IN_PLAY);
+        update.bind(1, static_cast<std::int64_t>(refundLogId));
+        update.bind(2, static_cast<std::int64_t>(ticket));
+        const int count = update.exec();
+        engine::killpoint::afterStoreWrite("update " + TABLE_TICKET + " set " + TICKET_SETTLED);
+        return count;
+    });
+    if (changed != 1) {
+        throw std::logic_error("ticket " + std::to_string(ticket) +
+                               " is not in play; it cannot be refunded");
+    }
 }
 
 void TicketInPlayStore::close(StoreWriter& writer, std::int64_t ticket,

@@ -28,12 +28,28 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace SQLite {
 class Database;
 }
+
+// The ticket in play cannot be played: its row cannot be read (bad bytes, a missing column,
+// more than a ticket ever keeps), or what it holds is no draw of its kind. It is closed and
+// refunded (postDamagedTicketRefund), never played or sold past.
+class DamagedTicket : public std::invalid_argument {
+public:
+    DamagedTicket(std::int64_t ticket, const std::string& why)
+        : std::invalid_argument("the kept ticket " + std::to_string(ticket) +
+                                " is damaged: " + why),
+          ticket_(ticket) {}
+    std::int64_t ticket() const noexcept { return ticket_; }
+
+private:
+    std::int64_t ticket_;
+};
 
 class TicketInPlayStore {
 public:
@@ -53,8 +69,8 @@ public:
     // Works on the same file as `db`; keeps no connection.
     explicit TicketInPlayStore(const Database& db);
 
-    // The one ticket bought and not yet settled, if any. Throws StoreError, and
-    // std::invalid_argument for a row whose kept layout or state cannot be read.
+    // The one ticket bought and not yet settled, if any. Throws StoreError, and DamagedTicket
+    // for a row that cannot be read whole.
     std::optional<TicketInPlay> inPlay() const;
     // The kind of the ticket in play, if any, without reading its layout: enough for a screen
     // that only offers to resume it.
@@ -82,6 +98,13 @@ public:
     // Returns its id. Throws StoreError when a ticket is already in play.
     static std::int64_t open(StoreWriter& writer, const std::string& kind, std::int32_t price,
                              std::int64_t purchaseLogId);
+    // What the player paid for the ticket in play: its purchase row's points taken (its price
+    // column when that row is gone; 0 for a value no balance holds). Throws std::logic_error
+    // when the ticket is not in play.
+    static std::int32_t paidFor(StoreWriter& writer, std::int64_t ticket);
+    // Closes a damaged ticket with its refund's history row. Throws std::logic_error when it is
+    // not in play (refunded already), which rolls the refund back.
+    static void closeDamaged(StoreWriter& writer, std::int64_t ticket, std::int64_t refundLogId);
     // Marks the ticket settled, with the win's history row or none for a loss. Throws
     // std::logic_error when the ticket is not in play, which rolls the posting back.
     static void close(StoreWriter& writer, std::int64_t ticket,

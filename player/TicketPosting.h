@@ -23,3 +23,19 @@ std::int64_t postTicketBought(Database& db, std::int32_t newBalance, std::int32_
 void postTicketWon(Database& db, std::int32_t newBalance, std::int32_t won, const std::string& info,
                    std::optional<std::int64_t> ticket, const std::string& date,
                    const std::string& time);
+
+// The history text of a damaged ticket's refund.
+inline const std::string LOG_INFO_DAMAGED_TICKET_REFUND = "Refund for a damaged ticket";
+
+struct Refund {
+    std::int32_t points = 0;     // what was given back
+    std::int32_t newBalance = 0; // the balance after it
+};
+
+// The price of the damaged ticket in play `ticket` given back: the refund's history row, the
+// new balance (from `balance`, which the store must hold) and the ticket closed, in one
+// transaction. Throws std::logic_error when the ticket is no longer in play (refunded once
+// already), std::overflow_error when the balance cannot hold the refund, StoreError; the store is
+// then left as it was.
+Refund postDamagedTicketRefund(Database& db, std::int32_t balance, std::int64_t ticket,
+                               const std::string& date, const std::string& time);

@@ -22,6 +22,7 @@
 #include "player/StoreErrorReason.h"
 #include "player/TicketPosting.h"
 #include "ticket/Amount.h"
+#include "ticket/KeptDrawCheck.h"
 #include "ticket/KeptLayout.h"
 #include "ticket/OutcomeDraw.h"
 #include "ticket/ScratchProgress.h"
@@ -92,7 +93,18 @@ void TicketController::awake() {
     configureBonus();
     InitializeLottery(hasBonus, amountBonusMaximum);
     checkIfFBisLoggedIn();
-    const std::optional<TicketInPlay> ticket = openTicketInPlay();
+    std::optional<TicketInPlay> ticket;
+    try {
+        ticket = openTicketInPlay();
+        if (ticket) {
+            if (const std::optional<std::string> problem = keptDrawProblem(kind_, *ticket)) {
+                throw DamagedTicket(ticket->id, *problem);
+            }
+        }
+    } catch (const DamagedTicket& damaged) {
+        refundDamaged(damaged);
+        return;
+    }
     if (ticket && ticket->mainDecided()) {
         resume(*ticket);
         return;
@@ -105,6 +117,58 @@ void TicketController::awake() {
     }
 }
 
+void TicketController::refundDamaged(const DamagedTicket& damaged) {
+    engine::Log::error(std::string("The ticket in play cannot be played: ") + damaged.what());
+    ticketDamaged = true;
+    gameFinished = true; // nothing of it is ever settled here
+    setLoaderActive(false);
+    std::string message;
+    try {
+        Database db(engine().device().persistentDataPath(), true);
+        const Refund refund = postDamagedTicketRefund(db, startBalance(), damaged.ticket(),
+                                                      engine().device().now().date(),
+                                                      engine().device().now().timeOfDay());
+        CrossSceneClass::settings->amount = refund.newBalance;
+        ticketClosed = true;
+        message = "This ticket could not be read, so it was closed and its " +
+                  std::to_string(refund.points) + " QX points were given back.";
+    } catch (const StoreError& error) {
+        engine::Log::error(std::string("The refund of the damaged ticket was not saved: ") +
+                           error.what());
+        message = refusalText("This ticket could not be read, and its refund could not be saved "
+                              "yet",
+                              error, "Nothing was lost: it is refunded when you open it again.");
+    } catch (const std::overflow_error& error) {
+        engine::Log::error(std::string("The refund of the damaged ticket was refused: ") +
+                           error.what());
+        message = "This ticket could not be read, and your balance cannot hold its price "
+                  "given back. Nothing was written.";
+    } catch (const std::logic_error&) {
+        // Another start refunded it first.
+        ticketClosed = true;
+        message = "This ticket could not be read; it was closed and given back already.";
+    }
+    if (engine::SceneObject* notice = scene().find("TextWinNotSaved")) {
+        setText(notice, message);
+        notice->transform().localScale = {1.0f, 1.0f, 1.0f};
+    }
+    if (engine::SceneObject* textReturn = scene().find("TextReturn")) {
+        textReturn->transform().localScale = {1.0f, 1.0f, 1.0f};
+    }
+    startRoutine(returnToMain(), "returnToMain");
+}
+
+void TicketController::drawNotKept(const StoreError& error) {
+    engine::Log::error(std::string("The ticket's draw was not saved: ") + error.what());
+    setLoaderActive(false);
+    if (engine::SceneObject* notice = scene().find("TextWinNotSaved")) {
+        setText(notice, refusalText("This ticket's draw could not be saved", error,
+                                    "Nothing was lost: tap HOME and the ticket is kept to try "
+                                    "again."));
+        notice->transform().localScale = {1.0f, 1.0f, 1.0f};
+    }
+}
+
 void TicketController::startBonusDraw() {
     startRoutine(FindWinningLotteriesBonus(), "FindWinningLotteriesBonus");
     startRoutine(FindWinningAmountBonus(), "FindWinningAmountBonus");
@@ -114,12 +178,12 @@ void TicketController::start() {
     textPoints = scene().find("TextPoints") != nullptr ? scene().find("TextPoints")->ref()
                                                        : engine::ObjectRef();
     setText(textPoints.get(), std::to_string(startBalance()));
-    if (resumed) {
+    if (resumed || ticketDamaged) {
         // No intro panel, so no middle banner over the cells either.
         if (engine::Advertising* ads = engine().advertising()) {
             ads->hideBanner();
         }
-        setButtonCheckInteractable(true);
+        setButtonCheckInteractable(resumed);
         return;
     }
     showPanel();
@@ -131,6 +195,9 @@ std::optional<TicketInPlay> TicketController::openTicketInPlay() {
     std::optional<TicketInPlay> ticket = tickets.inPlay();
     if (!ticket) {
         return std::nullopt;
+    }
+    if (!parseTicketKind(ticket->kind)) {
+        throw DamagedTicket(ticket->id, "a ticket of no kind the game knows");
     }
     if (ticket->kind != kind_.key) {
         engine::Log::warning("The ticket in play is a " + ticket->kind.substr(0, 40) +
@@ -177,15 +244,29 @@ void TicketController::resume(const TicketInPlay& ticket) {
     savedScratchState = ticket.uncovered;
 }
 
-void TicketController::keepMainDraw(const std::vector<CellPlan>& plans) {
-    if (keptTicket) {
+bool TicketController::keepMainDraw(const std::vector<CellPlan>& plans) {
+    if (!keptTicket) {
+        return true;
+    }
+    try {
         ticketStore->keepMainDraw(*keptTicket, amountWon, keptCells(plans));
+        return true;
+    } catch (const StoreError& error) {
+        drawNotKept(error);
+        return false;
     }
 }
 
-void TicketController::keepBonusDraw(const CellPlan& plan) {
-    if (keptTicket) {
+bool TicketController::keepBonusDraw(const CellPlan& plan) {
+    if (!keptTicket) {
+        return true;
+    }
+    try {
         ticketStore->keepBonusDraw(*keptTicket, amountWonBonus, keptCell(plan));
+        return true;
+    } catch (const StoreError& error) {
+        drawNotKept(error);
+        return false;
     }
 }
 
@@ -219,10 +300,9 @@ engine::Routine TicketController::FindWinningAmount() {
         drawWinningAmount(lottery(), WinningLotteriesList, engine::Random::source());
     amountWon = result.amount;
     logWinningAmount(amountWon);
-    if (amountWon != 0) {
-        showMainNumbersWin();
-    } else {
-        showMainNumbersNoWin();
+    const bool laidOut = amountWon != 0 ? showMainNumbersWin() : showMainNumbersNoWin();
+    if (!laidOut) {
+        co_return; // told; the ticket waits in play for its next opening
     }
     secondCoFinished = true;
     if (!hasBonus) {
@@ -255,7 +335,9 @@ engine::Routine TicketController::FindWinningAmountBonus() {
     amountWonBonus = result.amount;
     logWinningAmountBonus(amountWonBonus);
     const CellPlan bonusPlan = planBonusCell(kind_, lottery(), amountWonBonus);
-    keepBonusDraw(bonusPlan);
+    if (!keepBonusDraw(bonusPlan)) {
+        co_return;
+    }
     createCell(bonusPlan);
     fourthCoFinished = true;
     setLoaderActive(false);
@@ -263,18 +345,24 @@ engine::Routine TicketController::FindWinningAmountBonus() {
 
 // ---- The layout ----
 
-void TicketController::showMainNumbersWin() {
+bool TicketController::showMainNumbersWin() {
     const std::vector<CellPlan> plans =
         planMainNumbersWin(kind_, lottery(), amountWon, engine::Random::source());
-    keepMainDraw(plans);
+    if (!keepMainDraw(plans)) {
+        return false;
+    }
     createCells(plans);
+    return true;
 }
 
-void TicketController::showMainNumbersNoWin() {
+bool TicketController::showMainNumbersNoWin() {
     const std::vector<CellPlan> plans =
         planMainNumbersNoWin(kind_, lottery(), engine::Random::source());
-    keepMainDraw(plans);
+    if (!keepMainDraw(plans)) {
+        return false;
+    }
     createCells(plans);
+    return true;
 }
 
 void TicketController::createCells(const std::vector<CellPlan>& plans) {
@@ -342,7 +430,7 @@ void TicketController::saveScratchState() {
         return;
     }
     if (const std::optional<std::string> failure = scratchSaver->takeFailure()) {
-        engine::Log::error("The ticket's scratches were not saved: " + *failure);
+        scratchesNotSaved(*failure);
         savedScratchState.clear(); // so the next save writes them again
     }
     std::vector<KeptCellState> states = scratchState();
@@ -358,8 +446,21 @@ void TicketController::keepScratchState() {
     if (scratchSaver) {
         scratchSaver->flush();
         if (const std::optional<std::string> failure = scratchSaver->takeFailure()) {
-            engine::Log::error("The ticket's scratches were not saved: " + *failure);
+            scratchesNotSaved(*failure);
         }
+    }
+}
+
+void TicketController::scratchesNotSaved(const std::string& failure) {
+    engine::Log::error("The ticket's scratches were not saved: " + failure);
+    if (scratchFailureTold || sceneEnding) {
+        return;
+    }
+    // Once a scene: the log has every failure, the player needs to hear of it only once.
+    scratchFailureTold = true;
+    if (engine::SceneObject* notice = scene().find("TextWinNotSaved")) {
+        setText(notice, SCRATCHES_NOT_SAVED);
+        notice->transform().localScale = {1.0f, 1.0f, 1.0f};
     }
 }
 
@@ -375,6 +476,7 @@ void TicketController::update() {
 }
 
 void TicketController::onDestroy() {
+    sceneEnding = true; // nothing left to tell the player on
     keepScratchState();
 }
 

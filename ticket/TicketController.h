@@ -20,6 +20,12 @@
 #include <vector>
 
 class Amount;
+class StoreError;
+
+// Told on the ticket once its scratch state could not be saved.
+inline constexpr const char* SCRATCHES_NOT_SAVED =
+    "Your scratches on this ticket are not being saved just now. The ticket and its draw are "
+    "kept: if the game stops, only the scratches are lost.";
 
 class TicketController : public engine::Script {
 public:
@@ -59,6 +65,9 @@ public:
     bool resumed = false;
     // The kept ticket's settlement has landed in the store: it is no longer in play.
     bool ticketClosed = false;
+    // The ticket in play could not be played (DamagedTicket): it was refunded, or its refund
+    // told as refused, and the scene goes home.
+    bool ticketDamaged = false;
 
     // Scratch progress and settlement.
     std::vector<int> percentageArray;
@@ -121,15 +130,20 @@ private:
     // Shows the balance on the win panel rising from `from` to `to`.
     engine::Routine countBalance(engine::ObjectRef label, std::int32_t from, std::int32_t to);
 
-    void showMainNumbersWin();
-    void showMainNumbersNoWin();
+    // Each returns false when the draw could not be kept (told): no cell is laid out then.
+    bool showMainNumbersWin();
+    bool showMainNumbersNoWin();
     // The ticket in play of this scene's kind, if any (creation time).
     std::optional<TicketInPlay> openTicketInPlay();
     void resume(const TicketInPlay& ticket);
     void startBonusDraw();
-    // Each decided draw goes to the store in one write before any cell shows it.
-    void keepMainDraw(const std::vector<struct CellPlan>& plans);
-    void keepBonusDraw(const struct CellPlan& plan);
+    // Each decided draw goes to the store in one write before any cell shows it. A write the
+    // store refuses is told (drawNotKept) and returns false.
+    bool keepMainDraw(const std::vector<struct CellPlan>& plans);
+    bool keepBonusDraw(const struct CellPlan& plan);
+    void drawNotKept(const StoreError& error);
+    // A damaged ticket in play: its price given back, the player told, home after the wait.
+    void refundDamaged(const DamagedTicket& damaged);
     void createCells(const std::vector<struct CellPlan>& plans);
     Amount& createCell(const struct CellPlan& plan);
     // Each cell's uncovered pixels and revealed flag, as the store keeps them.
@@ -138,6 +152,8 @@ private:
     // Writes the scratch state when it changed since the last save; a failure is logged and
     // play goes on (the draw is kept already, only scratches could be lost).
     void saveScratchState();
+    // A save that failed: logged every time, told to the player once.
+    void scratchesNotSaved(const std::string& failure);
 
     // The every-frame check: the cells' percentages, then each finish the first frame its
     // threshold (the kind's) is passed, then the settlement once every finish is in.
@@ -175,6 +191,8 @@ private:
     float sinceScratchSave = 0.0f;                   // unscaled seconds
     std::vector<KeptCellState> savedScratchState;    // as last handed over
     std::unique_ptr<ScratchStateSaver> scratchSaver; // set with keptTicket
-    std::vector<engine::SceneObject*> amountPref;    // refreshed every frame, never kept
+    bool scratchFailureTold = false;
+    bool sceneEnding = false;
+    std::vector<engine::SceneObject*> amountPref; // refreshed every frame, never kept
     engine::ObjectRef textPoints;
 };
