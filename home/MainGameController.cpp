@@ -147,6 +147,7 @@ bool MainGameController::payDailyReward(const std::string& today) {
     // the stored last login as it was, so the next visit pays it.
     if (!postedOrTold(scene(), "The daily reward", DAILY_REWARD_NOT_SAVED,
                       [&] { paid = postDailyReward(store(), balance, today, time); })) {
+        rereadBalance();
         return true;
     }
     if (!paid) {
@@ -159,6 +160,16 @@ bool MainGameController::payDailyReward(const std::string& today) {
     Toast(scene(), "Welcome back, you have just received 250 QX points, your daily reward.",
           Toast::DURATION_SHORT);
     return true;
+}
+
+void MainGameController::rereadBalance() {
+    // After a refusal: should something else have changed the stored balance, the screen and the
+    // next posting follow the store rather than this visit's old copy.
+    try {
+        settingsScratch->amount = store().getSettings().amount;
+    } catch (const StoreError& error) {
+        engine::Log::error(std::string("The balance could not be read again: ") + error.what());
+    }
 }
 
 bool MainGameController::CheckIfFirstTime() {

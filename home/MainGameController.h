@@ -82,6 +82,8 @@ private:
     // Pays today's daily reward once; returns whether the visit told the player of it (paid or
     // refused), false when today's reward was paid already.
     bool payDailyReward(const std::string& today);
+    // settingsScratch's balance as the store holds it (after a refused posting).
+    void rereadBalance();
     void updateGui();
     void checkIfFBisLoggedIn();
     void loginCallback(const engine::LoginResult& result);

@@ -121,6 +121,9 @@ void MainGameController::payReward(const SocialOutcome& outcome) {
                               postReward(store(), balance, outcome.reward, outcome.historyInfo,
                                          date, time);
                           })) {
+            rereadBalance();
+            requireText(TextPoints, "\"TextPoints\"").text =
+                std::to_string(settingsScratch->amount);
             return;
         }
         settingsScratch->amount = balance;

@@ -30,6 +30,13 @@ private:
     std::string reason_;
 };
 
+// The stored balance is not the one a posting was worked out from: something else (another copy
+// of the game, a hand edit) changed it since it was read. Read it again before trying again.
+class BalanceChangedError : public StoredValueError {
+public:
+    using StoredValueError::StoredValueError;
+};
+
 // The player's words for a store whose rows do not hold together: it is left as it is.
 inline constexpr const char* HISTORY_WITHOUT_PLAYER =
     "the save file holds a points history but no player";

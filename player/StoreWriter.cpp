@@ -55,11 +55,11 @@ void StoreWriter::requireBalance(std::int64_t balance) {
             stored.rows == 0 ? "the save file holds no player" : MORE_THAN_ONE_PLAYER);
     }
     if (!stored.matches) {
-        throw StoredValueError("player store \"" + filePath_ + "\": the stored balance '" +
-                                   stored.shown + "' is not the " + std::to_string(balance) +
-                                   " this posting started from",
-                               "the saved balance was changed outside this game (is it "
-                               "running twice?)");
+        throw BalanceChangedError("player store \"" + filePath_ + "\": the stored balance '" +
+                                      stored.shown + "' is not the " + std::to_string(balance) +
+                                      " this posting started from",
+                                  "the saved balance was changed outside this game (is it "
+                                  "running twice?)");
     }
 }
 

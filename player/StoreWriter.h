@@ -23,8 +23,9 @@ public:
     void updateSingleRecord(const std::string& table, const std::string& key,
                             const std::string& value, const ColumnValues& where = {});
     // The posting goes on only from the balance it was worked out from: the store must hold one
-    // settings row with `balance`. Anything else (another copy of the game posted meanwhile, a
-    // second settings row) throws StoredValueError and rolls the posting back.
+    // settings row with `balance`. Another balance (another copy of the game posted meanwhile)
+    // throws BalanceChangedError, no row or a second one StoredValueError; either rolls the
+    // posting back.
     void requireBalance(std::int64_t balance);
     // Whether the table holds a row (matching where, column = value for each entry), as this
     // transaction sees it.

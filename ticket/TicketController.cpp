@@ -668,9 +668,24 @@ std::optional<std::string> TicketController::postWin(int total, std::int32_t bal
     } catch (const StoreError& error) {
         engine::Log::error("The win of " + std::to_string(total) +
                            " was not saved: " + error.what());
+        if (dynamic_cast<const BalanceChangedError*>(&error) != nullptr) {
+            // The retry posts from what the store holds now.
+            rereadStartBalance();
+        }
         return refusalText("Your win of " + std::to_string(total) +
                                " QX points could not be saved yet",
                            error, "Nothing was lost: press CHECK TICKET to try again.");
+    }
+}
+
+void TicketController::rereadStartBalance() {
+    try {
+        const Database db(engine().device().persistentDataPath(), false);
+        const std::int32_t stored = db.getSettings().amount;
+        CrossSceneClass::settings->amount = stored;
+        setText(textPoints.get(), std::to_string(stored));
+    } catch (const StoreError& error) {
+        engine::Log::error(std::string("The balance could not be read again: ") + error.what());
     }
 }
 

@@ -180,6 +180,8 @@ private:
     // player's words for it, with the reason.
     std::optional<std::string> postWin(int total, std::int32_t balance);
     void showWinNotSaved(const std::string& message);
+    // The balance the scene began with, read from the store again (it changed outside the game).
+    void rereadStartBalance();
     // A win the balance cannot hold: told and logged, nothing written, the ticket goes home.
     void refuseWin(int total, const std::string& reason);
     // The balance the scene began with: the home screen's record, or the store's when the

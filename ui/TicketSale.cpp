@@ -96,6 +96,13 @@ bool sellTicket(engine::Engine& engine, engine::Scene& scene, Database& db,
         if (ads != nullptr && banner.visible) {
             ads->showBanner(banner.position);
         }
+        // Something else may have changed the stored balance: the next try starts from it.
+        try {
+            settings->amount = db.getSettings().amount;
+        } catch (const StoreError& reread) {
+            engine::Log::error(std::string("The balance could not be read again: ") +
+                               reread.what());
+        }
         return false;
     }
     settings->amount = balance;

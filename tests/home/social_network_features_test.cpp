@@ -332,7 +332,14 @@ TEST_F(SocialTest, ARewardOverABalanceChangedOutsideTheGameIsRefused) {
                             "Nothing was lost: your balance is as it was."}));
     EXPECT_EQ(number("select totalamount from settings"), 130);
     EXPECT_TRUE(history().empty());
-    EXPECT_EQ(points(), "100");
+    // The screen follows the store, and the next reward is posted from it.
+    EXPECT_EQ(points(), "130");
+    runSeconds(Toast::DURATION_LONG + 0.1f);
+    social->queueFeedShareResult(FeedShareResult{});
+    pressInPanel(SHARE);
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"You earned 25 QX points for sharing"}));
+    EXPECT_EQ(number("select totalamount from settings"), 155);
+    EXPECT_EQ(points(), "155");
 }
 
 TEST_F(SocialTest, ResultArrivingAfterTheHomeSceneIsGoneIsDropped) {

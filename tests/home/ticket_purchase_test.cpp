@@ -162,6 +162,30 @@ TEST_F(PurchaseTest, StoreFailureIsToldAndPutsTheHomeScreenBackAsItWas) {
     }
 }
 
+// Another copy of the game spent points after this one read the balance: the purchase is
+// refused rather than written over that, and the next one is charged from the stored balance.
+TEST_F(PurchaseTest, APurchaseOverABalanceChangedOutsideTheGameIsRefusedThenChargedOnce) {
+    seedPlayer("Ann", "2026/12/23", 100);
+    CrossSceneClass::alreadyBeenHomeScreen = true;
+    startHome();
+    inspect::exec(dbFile(), "update settings set totalamount = 80");
+
+    tap(MILLION_BUTTON);
+    runFrames(2);
+    EXPECT_EQ(scene().name(), "Home");
+    EXPECT_EQ(toasts(), (std::vector<std::string>{
+                            "The ticket could not be bought: the saved balance was changed "
+                            "outside this game (is it running twice?). Nothing was lost: no "
+                            "points were taken."}));
+    EXPECT_TRUE(history().empty());
+    EXPECT_EQ(controller().settingsScratch->amount, 80);
+
+    tap(MILLION_BUTTON);
+    EXPECT_EQ(scene().name(), "MillionLottery");
+    EXPECT_EQ(number("select totalamount from settings"), 55);
+    EXPECT_EQ(history().size(), 1u);
+}
+
 TEST_F(PurchaseTest, FailedPurchaseLeavesAHiddenBannerHidden) {
     seedPlayer("Ann", "2026/12/23", 100);
     ads->setBannerAvailable(false);

@@ -139,4 +139,28 @@ TEST(TicketUnsavedLoss, IsShownAsALossAndClosedWhenItResumes) {
     EXPECT_FALSE(run.controller().resumed);
 }
 
+// The balance changed outside the game while the ticket was played: the win is not written over
+// it, the player is told why, and CHECK TICKET pays it on top of what the store holds.
+TEST(TicketWinOverAChangedBalance, IsRefusedWithTheReasonAndPaidFromTheStoreOnRetry) {
+    TicketSceneRun run(Bought{}, "HalfMillionLottery", 3, 100);
+    ASSERT_TRUE(run.runDraw());
+    ASSERT_EQ(run.controller().amountWon, 30);
+    inspect::exec(dbFile(run), "update settings set totalamount = 500");
+    run.play(SCRATCH_EVERYTHING);
+
+    EXPECT_TRUE(run.controller().winUnsaved);
+    EXPECT_EQ(run.scene().find("TextWinNotSaved")->getComponent<engine::Text>()->text,
+              "Your win of 30 QX points could not be saved yet: the saved balance was changed "
+              "outside this game (is it running twice?). Nothing was lost: press CHECK TICKET to "
+              "try again.");
+    EXPECT_EQ(run.store().getSettings().amount, 500);
+    EXPECT_FALSE(settled(run));
+
+    run.play("tap ButtonCheck\nframes 2\n");
+    EXPECT_FALSE(run.controller().winUnsaved);
+    EXPECT_EQ(run.store().getSettings().amount, 530);
+    EXPECT_TRUE(settled(run));
+    EXPECT_EQ(number(run, "select count(*) from log where amountp = 30"), 1);
+}
+
 } // namespace
