@@ -136,6 +136,7 @@ TEST_F(AssetGeneratorTest, PicturesHaveTheirIntendedSizes) {
         {"Sprites/UI/coin.png", 64, 64},
         {"Sprites/UI/logo.png", 460, 150},
         {"Sprites/UI/star.png", 32, 32},
+        {"Sprites/UI/winGlow.png", 160, 160},
         {"Sprites/Home/background.png", 540, 960},
         // The standard 320 x 50 banner at the screen's width.
         {"Sprites/Ads/bannerMillion.png", 540, 84},

@@ -141,6 +141,7 @@ inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
     uiPicture(out, "Sprites/UI/coin", [](int d) { return coinIcon(64, d); });
     uiPicture(out, "Sprites/UI/logo", [&ts](int d) { return logo(ts, d); });
     uiPicture(out, "Sprites/UI/star", [](int d) { return starIcon(d); });
+    out.png("Sprites/UI/winGlow", winGlow());
     out.png("Sprites/Home/background", homeBackground());
     uiPicture(out, "Sprites/Ads/bannerMillion",
               [&ts](int d) { return adBanner(ts, millionTheme(), d); });

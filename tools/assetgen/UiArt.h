@@ -123,6 +123,33 @@ inline Image coinIcon(int size = 64, int density = 1) {
     return img;
 }
 
+// The burst behind a winning cell: a warm glow with soft rays, fading to nothing at its edge.
+// Soft by design, like the backgrounds, so it has no 2x twin.
+inline Image winGlow() {
+    constexpr int SIZE = 160;
+    Image img(SIZE, SIZE, CLEAR);
+    const float c = static_cast<float>(SIZE) * 0.5f;
+    const Rgba gold = hex(0xFFD54A);
+    const Rgba white = hex(0xFFF8D8);
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            const Vec2 p = designPoint(img, x, y);
+            const float dx = p.x - c;
+            const float dy = p.y - c;
+            const float r = std::sqrt(dx * dx + dy * dy) / c;
+            if (r >= 1.0f) {
+                continue;
+            }
+            // Twelve rays, brightest along their middles.
+            const float rays = 0.5f + 0.5f * std::cos(12.0f * std::atan2(dy, dx));
+            const float fade = (1.0f - r) * (1.0f - r);
+            const float glow = clamp01(fade * (0.55f + 0.45f * rays * rays) * 1.6f);
+            img.blend(x, y, mix(gold, white, clamp01(1.0f - r * 1.6f)), glow);
+        }
+    }
+    return img;
+}
+
 inline Image starIcon(int density = 1) {
     Image img(32, 32, CLEAR, density);
     goldStar(img, {16.0f, 17.0f}, 14.5f);
