@@ -26,9 +26,12 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
+#include "ui/SoundNotice.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -81,17 +84,52 @@ bool typing(engine::Engine& engine) {
     return false;
 }
 
+// A ring `t` thick along the inside of `box`, its corners rounded by `radius`: rows of fills,
+// each corner row spanning from the outer circle to the inner one.
+void drawRing(engine::Renderer& r, const engine::Rect& box, float radius, float t,
+              const engine::Color& colour) {
+    radius = std::clamp(radius, 0.0f, std::min(box.width, box.height) * 0.5f);
+    const int rows = static_cast<int>(std::ceil(radius));
+    const auto inset = [](float circle, float dy) {
+        return dy >= circle ? -1.0f : circle - std::sqrt(circle * circle - dy * dy);
+    };
+    for (int i = 0; i < rows; ++i) {
+        // Distance of this row's middle from the corner circles' centre line.
+        const float dy = radius - static_cast<float>(i) - 0.5f;
+        const float outer = inset(radius, dy);
+        const float innerCircle = inset(radius - t, dy);
+        const float inner = innerCircle < 0.0f ? box.width * 0.5f : innerCircle + t;
+        const float span = std::max(0.0f, inner - outer);
+        const float rowHeight = std::min(1.0f, radius - static_cast<float>(i));
+        for (const float y : {box.y + box.height - static_cast<float>(i) - rowHeight,
+                              box.y + static_cast<float>(i)}) {
+            r.fillRect({box.x + outer, y, span, rowHeight}, colour);
+            r.fillRect({box.x + box.width - outer - span, y, span, rowHeight}, colour);
+        }
+    }
+    const float straight = box.height - 2.0f * radius;
+    if (rows == 0) {
+        r.fillRect({box.x, box.y, box.width, t}, colour);
+        r.fillRect({box.x, box.y + box.height - t, box.width, t}, colour);
+    } else if (box.width > 2.0f * radius) {
+        // The flat top and bottom between the corners.
+        r.fillRect({box.x + radius, box.y, box.width - 2.0f * radius, t}, colour);
+        r.fillRect({box.x + radius, box.y + box.height - t, box.width - 2.0f * radius, t}, colour);
+    }
+    if (straight > 0.0f) {
+        const float y = box.y + radius;
+        r.fillRect({box.x, y, t, straight}, colour);
+        r.fillRect({box.x + box.width - t, y, t, straight}, colour);
+    }
+}
+
 // The keyboard's focus ring and the scratch cursor, over the scene's own drawing.
 void drawKeyboardMarks(engine::Renderer& r, engine::Engine& engine) {
     const engine::Color gold{1.0f, 0.84f, 0.3f, 1.0f};
     const engine::Color dark{0.05f, 0.02f, 0.1f, 0.9f};
     for (const engine::EventSystem* events : eventSystems(engine)) {
         if (const auto ring = events->focusRing()) {
-            constexpr float T = 3.0f;
-            r.fillRect({ring->x, ring->y, ring->width, T}, gold);
-            r.fillRect({ring->x, ring->y + ring->height - T, ring->width, T}, gold);
-            r.fillRect({ring->x, ring->y, T, ring->height}, gold);
-            r.fillRect({ring->x + ring->width - T, ring->y, T, ring->height}, gold);
+            drawRing(r, *ring, events->focusRingRadius(), 3.0f, gold);
         }
         if (const auto at = events->scratchCursorPosition()) {
             r.fillRect({at->x - 13.0f, at->y - 3.0f, 26.0f, 6.0f}, dark);
@@ -110,6 +148,10 @@ Shortcut desktopShortcuts(engine::Engine& engine, engine::Backend& backend) {
     }
     if (in.getKeyDown(Key::M, engine::MOD_NONE) && !typing(engine)) {
         engine.sound().toggle();
+        // A change with nothing to see would leave the player wondering what M did.
+        if (engine.scenes().hasScene()) {
+            showSoundNotice(engine.scene(), engine.sound().isOn());
+        }
     }
     if (in.getKeyDown(Key::F11, engine::MOD_NONE) || in.getKeyDown(Key::Return, engine::MOD_ALT)) {
         backend.toggleFullscreen();

@@ -30,6 +30,9 @@ public:
     // panel's submit button.
     bool cancel = false;
     bool submit = false;
+    // Where Tab puts the focus ring first on its panel (else the first in reading order): the
+    // safe choice of a question, a screen's main button.
+    bool firstFocus = false;
     Color normalColor = Color::white();
     Color hoverColor{0.9f, 0.9f, 0.9f, 1.0f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};

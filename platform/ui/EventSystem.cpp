@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusLayer.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiDrawList.h"
@@ -105,6 +106,7 @@ void EventSystem::process() {
     if (in.getButtonDown("Fire1")) {
         if (!spaceScratching_) {
             setRing(nullptr); // the mouse took over from the keyboard
+            keysInUse_ = false;
         }
         const auto hits = raycastAll(p);
         SceneObject* top = hits.empty() ? nullptr : hits.front();
@@ -169,6 +171,9 @@ void EventSystem::process() {
 
     if (SceneObject* f = focused_.get()) {
         if (auto* field = f->getComponent<InputField>(); field != nullptr && field->focused()) {
+            if (in.getKeyDown(Key::A, MOD_CTRL)) {
+                field->selectAll();
+            }
             if (in.getKeyDown(Key::Backspace)) {
                 field->backspace();
             }
@@ -196,6 +201,22 @@ std::optional<Rect> EventSystem::focusRing() const {
     const Rect r = o->rectTransform()->worldBounds();
     constexpr float GAP = 4.0f;
     return Rect{r.x - GAP, r.y - GAP, r.width + 2 * GAP, r.height + 2 * GAP};
+}
+
+float EventSystem::focusRingRadius() const {
+    const SceneObject* o = ring_.get();
+    const auto ring = focusRing();
+    const auto* image = o != nullptr ? o->getComponent<Image>() : nullptr;
+    if (!ring || image == nullptr || !image->sprite || o->getComponent<Button>() == nullptr) {
+        return 0.0f;
+    }
+    // The game's buttons round their corners by about a third of their height; a button about
+    // as wide as high is round.
+    constexpr float GAP = 4.0f;
+    const float h = ring->height - 2 * GAP;
+    const float w = ring->width - 2 * GAP;
+    const float corner = w <= h * 1.2f ? h * 0.5f : std::min(h * 0.5f, h * 0.36f);
+    return corner + GAP;
 }
 
 std::optional<Vec2> EventSystem::scratchCursorPosition() const {
@@ -237,7 +258,8 @@ void EventSystem::setRing(SceneObject* target) {
     }
 }
 
-void EventSystem::moveRing(const std::vector<SceneObject*>& focusables, int step) {
+void EventSystem::moveRing(const FocusLayer& layer, int step) {
+    const std::vector<SceneObject*>& focusables = layer.focusables;
     if (focusables.empty()) {
         return;
     }
@@ -246,7 +268,11 @@ void EventSystem::moveRing(const std::vector<SceneObject*>& focusables, int step
     const auto found = std::find(focusables.begin(), focusables.end(), at);
     int next = 0;
     if (found == focusables.end()) {
-        next = step > 0 ? 0 : n - 1;
+        // The ring comes up where the panel wants it first; backwards, on the one before it.
+        const auto first = std::find(focusables.begin(), focusables.end(), layer.first);
+        const int start =
+            first != focusables.end() ? static_cast<int>(first - focusables.begin()) : 0;
+        next = step > 0 ? start : (start - 1 + n) % n;
     } else {
         next = (static_cast<int>(found - focusables.begin()) + step + n) % n;
     }
@@ -274,6 +300,10 @@ void EventSystem::processKeyboard() {
                 break;
             }
         }
+        // A panel opened from the keyboard shows the ring at once, on its first choice.
+        if (ring_.get() == nullptr && keysInUse_ && layer.panel != nullptr) {
+            setRing(layer.first);
+        }
     }
     // The ring never stays on something the layer no longer offers.
     if (SceneObject* r = ring_.get();
@@ -282,19 +312,23 @@ void EventSystem::processKeyboard() {
         setRing(nullptr);
     }
 
+    for (const Key key : {Key::Tab, Key::Escape, Key::Return, Key::Space, Key::Up, Key::Down,
+                          Key::Left, Key::Right}) {
+        keysInUse_ = keysInUse_ || in.getKeyDown(key);
+    }
     const bool typing = isTyping();
     if (in.getKeyDown(Key::Tab, MOD_NONE)) {
-        moveRing(layer.focusables, 1);
+        moveRing(layer, 1);
     } else if (in.getKeyDown(Key::Tab, MOD_SHIFT)) {
-        moveRing(layer.focusables, -1);
+        moveRing(layer, -1);
     }
     if (!scratchCursor) {
         if (in.getKeyDown(Key::Down, MOD_NONE) ||
             (!typing && in.getKeyDown(Key::Right, MOD_NONE))) {
-            moveRing(layer.focusables, 1);
+            moveRing(layer, 1);
         }
         if (in.getKeyDown(Key::Up, MOD_NONE) || (!typing && in.getKeyDown(Key::Left, MOD_NONE))) {
-            moveRing(layer.focusables, -1);
+            moveRing(layer, -1);
         }
     }
 
@@ -361,6 +395,12 @@ void EventSystem::moveScratchCursor(bool spaceTaken) {
     } else if (!space && spaceScratching_) {
         spaceScratching_ = false;
         in.setButton(0, false);
+    }
+    // U does what a right click does under the cursor (or the mouse): a click of "Fire2"
+    // within this frame.
+    if (in.getKeyDown(Key::U, MOD_NONE) && !isTyping() && !in.getButton("Fire2")) {
+        in.setButton(1, true);
+        in.setButton(1, false);
     }
 }
 

@@ -7,7 +7,8 @@
 // focus ring over the buttons and text fields of the panel on top; Return and Space press the
 // focused button; Return in a text field presses the panel's submit button; Escape presses the
 // panel's cancel button. A panel's text field takes the typing as soon as the panel opens.
-// With `scratchCursor` on, the arrows move a cursor and Space held presses "Fire1" under it.
+// With `scratchCursor` on, the arrows move a cursor and Space held presses "Fire1" under it; U
+// clicks "Fire2" there (a right click: a ticket's cell uncovers at once).
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -21,6 +22,7 @@ namespace engine {
 
 class FrameSystems;
 class InputField;
+struct FocusLayer;
 class SceneObject;
 
 class EventSystem : public Component {
@@ -47,6 +49,9 @@ public:
 
     // The screen rectangle the focus ring goes round, while the keyboard has one focused.
     std::optional<Rect> focusRing() const;
+    // The corner radius that makes the ring follow its button's shape: the round ends of a
+    // picture button, square for anything else (a text field).
+    float focusRingRadius() const;
     // Where the scratch cursor is, while it is shown.
     std::optional<Vec2> scratchCursorPosition() const;
     // Whether a text field takes the typing (single-letter shortcuts must stay out of it).
@@ -65,7 +70,7 @@ private:
 
     void processKeyboard();
     void moveScratchCursor(bool spaceTaken);
-    void moveRing(const std::vector<SceneObject*>& focusables, int step);
+    void moveRing(const FocusLayer& layer, int step);
     void setRing(SceneObject* target);
     void focusField(InputField* field);
     ObjectRef pressed_;    // the button the current press began on
@@ -79,6 +84,7 @@ private:
     ObjectRef layerPanel_; // the covering panel of the layer last seen
     bool hadPanel_ = false;
     bool seenLayer_ = false;
+    bool keysInUse_ = false; // the keyboard, not the mouse, was used last
     Vec2 cursor_;
     bool cursorShown_ = false;
     bool spaceScratching_ = false;

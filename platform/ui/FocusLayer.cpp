@@ -69,6 +69,9 @@ FocusLayer topFocusLayer(const Scene& scene, Vec2 screen) {
             if (b->submit) {
                 layer.submit = b;
             }
+            if (b->firstFocus && layer.first == nullptr) {
+                layer.first = o;
+            }
         } else if (auto* f = o->getComponent<InputField>(); f != nullptr && f->interactable) {
             layer.focusables.push_back(o);
         }
@@ -84,6 +87,9 @@ FocusLayer topFocusLayer(const Scene& scene, Vec2 screen) {
                          return a->rectTransform()->worldBounds().x <
                                 b->rectTransform()->worldBounds().x;
                      });
+    if (layer.first == nullptr && !layer.focusables.empty()) {
+        layer.first = layer.focusables.front();
+    }
     return layer;
 }
 

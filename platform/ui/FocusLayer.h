@@ -19,6 +19,7 @@ struct FocusLayer {
     std::vector<SceneObject*> focusables; // interactable, visible buttons and text fields
     Button* cancel = nullptr;             // what Escape clicks (the topmost marked one)
     Button* submit = nullptr;             // what Return in a text field clicks
+    SceneObject* first = nullptr;         // where Tab starts: a marked button, else the first
 };
 
 FocusLayer topFocusLayer(const Scene& scene, Vec2 screenSize);

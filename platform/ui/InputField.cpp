@@ -58,6 +58,10 @@ void InputField::type(std::string_view typed) {
     if (!interactable) {
         return;
     }
+    if (allSelected_ && !typed.empty()) {
+        text.clear();
+        allSelected_ = false;
+    }
     std::size_t i = 0;
     while (i < typed.size()) {
         const auto c = static_cast<unsigned char>(typed[i]);
@@ -80,6 +84,11 @@ void InputField::type(std::string_view typed) {
 
 void InputField::backspace() {
     if (!interactable) {
+        return;
+    }
+    if (allSelected_) {
+        text.clear();
+        allSelected_ = false;
         return;
     }
     while (!text.empty()) {
@@ -107,7 +116,7 @@ void InputField::refreshDisplay(double time) {
 }
 
 void InputField::draw(Painter& painter, const ScreenQuad&) {
-    if (!caretVisible()) {
+    if (!caretVisible() && !allSelected_) {
         return;
     }
     SceneObject* label = gameObject().findChild("Text");
@@ -129,7 +138,14 @@ void InputField::draw(Painter& painter, const ScreenQuad&) {
                     : column == 1 ? lq.center.x + textWidth * 0.5f
                                   : left + lq.size.x;
     const float h = static_cast<float>(t->fontSize) * 1.1f;
-    painter.fillRect({x + 1.0f, lq.center.y - h * 0.5f, 2.0f, h}, t->color);
+    if (allSelected_) {
+        const Color highlight{0.2f, 0.45f, 1.0f, 0.35f};
+        painter.fillRect({x - textWidth - 1.0f, lq.center.y - h * 0.5f, textWidth + 2.0f, h},
+                         highlight);
+    }
+    if (caretVisible()) {
+        painter.fillRect({x + 1.0f, lq.center.y - h * 0.5f, 2.0f, h}, t->color);
+    }
 }
 
 } // namespace engine

@@ -18,11 +18,19 @@ public:
     bool interactable = true;
 
     bool focused() const { return focused_ && interactable; }
-    void setFocused(bool focused) { focused_ = focused && interactable; }
-    // Adds typed UTF-8 text, keeping the character limit.
+    void setFocused(bool focused) {
+        focused_ = focused && interactable;
+        allSelected_ = allSelected_ && focused_;
+    }
+    // Adds typed UTF-8 text, keeping the character limit; replaces the text when all of it is
+    // selected.
     void type(std::string_view typed);
-    // Removes the last character (a whole UTF-8 sequence).
+    // Removes the last character (a whole UTF-8 sequence), or all of a selected text.
     void backspace();
+    // Ctrl+A: the whole text selected, shown highlighted, until typing, Backspace or the loss
+    // of focus.
+    void selectAll() { allSelected_ = focused() && !text.empty(); }
+    bool allSelected() const { return allSelected_; }
     // Shows the text (with a caret while focused) and the placeholder on the children.
     void refreshDisplay(double time);
 
@@ -34,6 +42,7 @@ public:
 private:
     bool focused_ = false;
     bool caretVisible_ = false;
+    bool allSelected_ = false;
 };
 
 // Number of code points in UTF-8 text.

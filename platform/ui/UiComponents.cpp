@@ -58,6 +58,7 @@ void buttonProps(Button& b, const ComponentProps& p, LoadContext& ctx) {
     b.interactable = p.value("interactable", true);
     b.cancel = p.value("cancel", false);
     b.submit = p.value("submit", false);
+    b.firstFocus = p.value("firstFocus", false);
     if (!p.contains("onClick")) {
         return;
     }

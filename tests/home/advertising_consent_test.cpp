@@ -1,5 +1,8 @@
 #include "HomeFixture.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
 namespace {
 
 using engine::AdvertisingCallKind;
@@ -33,6 +36,30 @@ TEST_F(ConsentTest, FirstStartShowsThePanelAndAsksForNoBanner) {
     EXPECT_FALSE(ads->banner().visible);
     // The rest of the start went on as usual.
     EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "100");
+}
+
+TEST_F(ConsentTest, ThePanelSaysTheChoiceCanChangeAndWeighsBothChoicesAlike) {
+    startHome();
+    ASSERT_TRUE(panelShown());
+    const std::string body = text("Canvas/GDPRpanel/Window/Body").text;
+    EXPECT_NE(body.find("change this choice at any time in SETTINGS"), std::string::npos) << body;
+    EXPECT_EQ(body.find("once"), std::string::npos) << body;
+
+    // The same picture, the same size of caption, the same box; neither marked to be taken
+    // first by the keyboard.
+    const std::string choices[] = {"Canvas/GDPRpanel/Window/ButtonRelevantAds",
+                                   "Canvas/GDPRpanel/Window/ButtonNPAads"};
+    const auto* first = object(choices[0]).getComponent<engine::Image>();
+    const auto* second = object(choices[1]).getComponent<engine::Image>();
+    ASSERT_TRUE(first->sprite && second->sprite);
+    EXPECT_EQ(first->sprite->name, second->sprite->name);
+    EXPECT_EQ(first->color, second->color);
+    EXPECT_EQ(text(choices[0] + "/Text").fontSize, text(choices[1] + "/Text").fontSize);
+    EXPECT_EQ(object(choices[0]).rectTransform()->sizeDelta,
+              object(choices[1]).rectTransform()->sizeDelta);
+    for (const std::string& choice : choices) {
+        EXPECT_FALSE(object(choice).getComponent<engine::Button>()->firstFocus) << choice;
+    }
 }
 
 TEST_F(ConsentTest, ChoiceIsStoredHidesThePanelAndTheBannerWaitsForTheNextVisit) {

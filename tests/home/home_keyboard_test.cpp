@@ -4,10 +4,14 @@
 
 #include "HomeFixture.h"
 
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "ticket/Amount.h"
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -61,8 +65,7 @@ TEST_F(HomeKeyboardTest, TabShiftTabAndArrowsWalkTheButtonsOfThePanelOnTop) {
     seedPlayer("Ann", "2026/12/23", 100);
     startHome();
     EXPECT_EQ(events().focusRing(), std::nullopt);
-    press(Key::Tab);
-    EXPECT_EQ(ringOn(), "ButtonExit");
+    // The first stop is the first ticket, not the quit button above it.
     press(Key::Tab);
     EXPECT_EQ(ringOn(), "ButtonMillion");
     press(Key::Down);
@@ -70,6 +73,7 @@ TEST_F(HomeKeyboardTest, TabShiftTabAndArrowsWalkTheButtonsOfThePanelOnTop) {
     press(Key::Tab, engine::MOD_SHIFT);
     EXPECT_EQ(ringOn(), "ButtonMillion");
     press(Key::Up);
+    EXPECT_EQ(ringOn(), "ButtonExit");
     press(Key::Up); // from the first it wraps round to the last
     EXPECT_NE(ringOn(), "ButtonExit");
     EXPECT_NE(ringOn(), "");
@@ -88,7 +92,6 @@ TEST_F(HomeKeyboardTest, TabShiftTabAndArrowsWalkTheButtonsOfThePanelOnTop) {
 TEST_F(HomeKeyboardTest, ReturnOnTheFocusedTicketBuysIt) {
     seedPlayer("Ann", "2026/12/23", 100);
     startHome();
-    press(Key::Tab);
     press(Key::Tab);
     ASSERT_EQ(ringOn(), "ButtonMillion");
     press(Key::Return);
@@ -139,6 +142,97 @@ TEST_F(HomeKeyboardTest, EscapeOnTheHomeScreenAsksBeforeQuittingAndAgainTakesThe
     EXPECT_TRUE(engine.device().quitRequested());
 }
 
+TEST_F(HomeKeyboardTest, TheQuitQuestionOffersKeepPlayingFirst) {
+    seedPlayer("Ann", "2026/12/23", 100);
+    // Opened from the keyboard, the ring is on KEEP PLAYING at once; opened with the mouse,
+    // Tab puts it there. Return there keeps the game running.
+    const struct {
+        const char* how;
+        bool byKey;
+    } cases[] = {{"Escape", true}, {"the X button", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        startHome();
+        if (c.byKey) {
+            press(Key::Escape);
+            runFrames(1);
+        } else {
+            tap("Canvas/TopBar/ButtonExit");
+            runFrames(1);
+            EXPECT_EQ(ringOn(), "");
+            press(Key::Tab);
+        }
+        ASSERT_TRUE(active("Canvas/QuitPanel"));
+        EXPECT_EQ(ringOn(), "ButtonStay");
+        press(Key::Return);
+        runFrames(1);
+        EXPECT_FALSE(active("Canvas/QuitPanel"));
+        EXPECT_FALSE(engine.device().quitRequested());
+    }
+}
+
+TEST_F(HomeKeyboardTest, TheRingFollowsTheShapeOfWhatItIsRound) {
+    // Picture buttons are rounded, the round X is a circle, the name field is square.
+    startHome();
+    runFrames(1);
+    ASSERT_TRUE(events().focusRing()); // on the name field, which takes the typing
+    EXPECT_FLOAT_EQ(events().focusRingRadius(), 0.0f);
+
+    typeText("Ann");
+    press(Key::Return);
+    runSeconds(5.5f);
+    const struct {
+        const char* button;
+        float low;
+        float high;
+    } cases[] = {
+        {"ButtonMillion", 20.0f, 60.0f},
+        {"ButtonExit", 36.0f, 36.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        for (int i = 0; i < 20 && ringOn() != c.button; ++i) {
+            press(Key::Tab);
+        }
+        ASSERT_EQ(ringOn(), c.button);
+        const auto ring = events().focusRing();
+        const float radius = events().focusRingRadius();
+        EXPECT_GE(radius, c.low);
+        EXPECT_LE(radius, c.high);
+        EXPECT_LE(radius, ring->height * 0.5f);
+    }
+}
+
+TEST_F(HomeKeyboardTest, CtrlAInTheNameFieldSelectsAllAndTypingReplacesIt) {
+    const struct {
+        const char* what;
+        bool backspace;
+        const char* typed;
+        const char* name;
+    } cases[] = {{"typing", false, "Bo", "Bo"}, {"Backspace", true, "Cy", "Cy"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dbFile());
+        startHome();
+        runFrames(1);
+        typeText("Annabel");
+        press(Key::A, engine::MOD_CTRL);
+        auto* field =
+            object("Canvas/WelcomePanel/Window/InputName").getComponent<engine::InputField>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->allSelected());
+        if (c.backspace) {
+            press(Key::Backspace);
+            EXPECT_EQ(field->text, "");
+        }
+        typeText(c.typed);
+        EXPECT_FALSE(field->allSelected());
+        press(Key::Return);
+        EXPECT_EQ(settingsRows(),
+                  std::vector<std::string>{std::string(c.name) + "|2026/12/23|500"});
+    }
+}
+
 TEST_F(HomeKeyboardTest, ButtonsLightUpUnderTheMouse) {
     seedPlayer("Ann", "2026/12/23", 100);
     startHome();
@@ -182,6 +276,35 @@ TEST_F(HomeKeyboardTest, OnATicketEscapeClosesTheIntroThenGoesHomeAndTheArrowsAn
         scratched += cell->percentageAppeared;
     }
     EXPECT_GT(scratched, 0.0f);
+
+    // U uncovers the cell under the cursor at once, as a right click does.
+    Amount* target = nullptr;
+    for (Amount* cell : scene().findComponents<Amount>()) {
+        if (!cell->numberUncovered() && cell->gameObject().name().rfind("Amount1", 0) == 0) {
+            target = cell;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    const engine::Camera* camera = engine::Camera::main(scene());
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec2 at = camera->worldToScreenPoint(target->gameObject().transform().position());
+    const auto cursor = events().scratchCursorPosition();
+    ASSERT_TRUE(cursor);
+    // Walk the cursor onto the cell with the arrows.
+    const auto hold = [&](Key key, float pixels) {
+        engine.input().pressKey(key);
+        engine.input().setKeyHeld(key, true);
+        runSeconds(pixels / engine::EventSystem::CURSOR_SPEED);
+        engine.input().setKeyHeld(key, false);
+        runFrames(1);
+    };
+    const engine::Vec2 from = *events().scratchCursorPosition();
+    hold(at.x < from.x ? Key::Left : Key::Right, std::abs(at.x - from.x));
+    hold(at.y < from.y ? Key::Down : Key::Up, std::abs(at.y - from.y));
+    EXPECT_FALSE(target->numberUncovered());
+    press(Key::U);
+    runFrames(1);
+    EXPECT_TRUE(target->numberUncovered());
 
     press(Key::Escape); // HOME
     runFrames(3);

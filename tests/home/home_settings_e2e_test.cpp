@@ -2,6 +2,7 @@
 // the data folder and are what the next run starts with; M switches the sound outside text fields.
 
 #include "support/HeadlessGame.h"
+#include "support/PngImage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,33 @@ TEST_F(HomeSettingsEndToEnd, SoundAndConsentChangedInSettingsAreKeptForTheNextRu
     EXPECT_EQ(state("sound.json").at("sound"), true);
     EXPECT_EQ(state("advertising.json").at("consent"), true);
     EXPECT_NE(game.log().find("Advertising consent: personalised"), std::string::npos);
+}
+
+TEST_F(HomeSettingsEndToEnd, MSaysOnScreenWhatItDidToTheSound) {
+    // A dark note near the top of the screen for a moment, over the logo (bright art with
+    // hardly a dark pixel), then gone again.
+    const auto darkInNote = [&](const char* name) {
+        const auto image = enginetest::PngImage::load(game.file(name));
+        EXPECT_TRUE(image) << name;
+        int dark = 0;
+        for (int y = 120; y < 160 && image; ++y) {
+            for (int x = 180; x < 360; ++x) {
+                const enginetest::Rgba px = image->at(x, y);
+                dark += px.r + px.g + px.b < 90 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    const std::string shot = "screenshot " + game.workDir().string() + "/";
+    ASSERT_EQ(run("frames 5\ntap ButtonRelevantAds\ntype Ann\nkey return\nwait 5.5\n" + shot +
+                  "before.png\nkey m\nframes 3\n" + shot + "after.png\nwait 2\n" + shot +
+                  "later.png\nquit\n"),
+              0)
+        << game.log();
+    const int before = darkInNote("before.png");
+    EXPECT_GT(darkInNote("after.png"), before + 2000);
+    EXPECT_LT(darkInNote("later.png"), before + 500);
+    EXPECT_EQ(state("sound.json").at("sound"), false);
 }
 
 TEST_F(HomeSettingsEndToEnd, MTypedIntoTheNameIsALetterNotTheSoundKey) {
