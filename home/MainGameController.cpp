@@ -9,6 +9,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/KillPoint.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/PressWord.h"
 #include "platform/services/SocialNetwork.h"
 #include "platform/ui/Text.h"
 #include "player/CrossSceneClass.h"
@@ -116,6 +117,8 @@ void MainGameController::start() {
         return;
     }
     const std::string today = engine().device().now().date();
+    // Before the toasts: they find their place clear of the buttons as they are.
+    updateResumeButton();
 
     const bool rewardTold = settingsScratch->lastLogin != today && payDailyReward(today);
     if (!rewardTold && !CrossSceneClass::alreadyBeenHomeScreen) {
@@ -123,10 +126,11 @@ void MainGameController::start() {
         CrossSceneClass::alreadyBeenHomeScreen = true;
     }
     updateGui();
-    updateResumeButton();
     if (CrossSceneClass::ticketKeptForLater) {
         CrossSceneClass::ticketKeptForLater = false;
-        Toast(scene(), "Your ticket is kept for later. Tap RESUME TICKET to finish it.",
+        Toast(scene(),
+              "Your ticket is kept for later. " + engine::pressWord(input()) +
+                  " RESUME TICKET to finish it.",
               Toast::DURATION_SHORT);
     }
 }

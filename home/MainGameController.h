@@ -16,6 +16,7 @@
 
 struct SocialOutcome;
 struct TicketOffer;
+enum class TicketKindId;
 
 namespace engine {
 class Advertising;
@@ -108,9 +109,12 @@ private:
     }
 
     void buyTicket(const TicketOffer& offer);
+    // The kind of the ticket in play, if one is.
+    std::optional<TicketKindId> kindInPlay();
     // Opens the ticket in play, if there is one; returns whether it did.
     bool resumeTicketInPlay();
-    // Shows "ButtonResume" exactly while a ticket is in play.
+    // Shows "ButtonResume" exactly while a ticket is in play, and the buy buttons' lines that
+    // say what they do meanwhile.
     void updateResumeButton();
     void openTicketScene(const std::string& sceneName);
 
@@ -138,4 +142,6 @@ private:
     engine::ObjectRef FBfeedShareButton;
     // Says why the greyed invite and wall-post buttons do nothing while no one is logged in.
     engine::ObjectRef FBloginHint;
+    // The buy buttons' own lines (price and top prize), by kind, as the scene gave them.
+    std::string buyCaptions[2];
 };

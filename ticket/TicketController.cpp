@@ -5,14 +5,17 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/input/PressWord.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/SocialNetwork.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/CrossSceneClass.h"
 #include "player/Database.h"
@@ -29,6 +32,8 @@
 #include "ticket/TicketLayout.h"
 #include "ticket/WinSplit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -40,6 +45,13 @@ constexpr float WINNING_NUMBERS_POLL = 0.5f;
 constexpr int HOME_SCENE = 0;
 // The win panel's balance counts up to the new balance over this many seconds.
 constexpr float BALANCE_COUNT_SECONDS = 1.0f;
+// The burst behind a winning cell: the objects' tag and name prefix, and its picture.
+constexpr const char* WIN_GLOW = "WinGlow";
+constexpr const char* WIN_GLOW_PICTURE = "Sprites/UI/winGlow";
+// The hint over CHECK TICKET once every cell is open, and the button's swell meanwhile.
+constexpr const char* CHECK_HINT = "TextCheckHint";
+constexpr float CHECK_PULSE_PERIOD = 1.2f;  // seconds a swell takes
+constexpr float CHECK_PULSE_GROWTH = 0.08f; // share of its size the button grows by
 
 void setText(engine::SceneObject* object, const std::string& text) {
     if (object == nullptr) {
@@ -473,6 +485,7 @@ void TicketController::update() {
         saveScratchState();
     }
     refreshProgress();
+    updateCheckHint();
 }
 
 void TicketController::onDestroy() {
@@ -542,7 +555,89 @@ void TicketController::markWinning(engine::SceneObject& cell, const std::string&
             sprite->color = {0.0f, 1.0f, 1.0f, 1.0f};
         }
     }
+    showWinGlow(cell);
     playDefaultClip(cell);
+}
+
+void TicketController::showWinGlow(const engine::SceneObject& cell) {
+    // The cyan mark alone reads as a dimmed cell: a warm burst behind it says it won.
+    const std::string name = std::string(WIN_GLOW) + cell.name();
+    for (const engine::SceneObject* glow : scene().findWithTag(WIN_GLOW)) {
+        if (glow->name() == name) {
+            return;
+        }
+    }
+    engine::SceneObject& glow = scene().createObject(name);
+    glow.setTag(WIN_GLOW);
+    const engine::Vec3 at = cell.transform().position();
+    glow.transform().setPosition({at.x, at.y, at.z + 0.1f});
+    auto& sprite = glow.addComponent<engine::SpriteRenderer>();
+    sprite.sprite = engine().resources().sprite(WIN_GLOW_PICTURE);
+    // Behind the cell's pictures (0 and up), in front of the ticket's background.
+    sprite.sortingOrder = -1;
+}
+
+void TicketController::updateCheckHint() {
+    engine::SceneObject* check = scene().find("ButtonCheck");
+    auto* button = check != nullptr ? check->getComponent<engine::Button>() : nullptr;
+    bool everyCellOpen =
+        drawFinished() && !gameFinished && button != nullptr && button->interactable;
+    if (everyCellOpen) {
+        const auto cells = scene().findWithTag(TAG_AMOUNTS);
+        everyCellOpen = !cells.empty() &&
+                        std::all_of(cells.begin(), cells.end(), [](const engine::SceneObject* c) {
+                            const auto* amount = c->getComponent<Amount>();
+                            return amount != nullptr && amount->numberUncovered();
+                        });
+    }
+    engine::SceneObject* hint = scene().findPath("Canvas/" + std::string(CHECK_HINT));
+    if (!everyCellOpen) {
+        if (hint != nullptr) {
+            scene().destroy(*hint);
+        }
+        if (check != nullptr && checkPulse > 0.0f) {
+            check->transform().localScale = {1.0f, 1.0f, 1.0f};
+        }
+        checkPulse = 0.0f;
+        return;
+    }
+    if (hint == nullptr) {
+        hint = &createCheckHint(*check);
+    }
+    // A slow swell that draws the eye without hurrying the player.
+    checkPulse += time().deltaTime;
+    const float swell = 1.0f + CHECK_PULSE_GROWTH * 0.5f *
+                                   (1.0f - std::cos(checkPulse * 6.2831853f / CHECK_PULSE_PERIOD));
+    check->transform().localScale = {swell, swell, 1.0f};
+}
+
+engine::SceneObject& TicketController::createCheckHint(const engine::SceneObject& check) {
+    engine::SceneObject* canvas = check.transform().parent();
+    engine::SceneObject& hint = scene().createObject(CHECK_HINT, canvas);
+    auto& rect = hint.addComponent<engine::RectTransform>();
+    const engine::RectTransform* button = check.rectTransform();
+    // Just above the button, as wide as the ticket's frame.
+    rect.anchorMin = button->anchorMin;
+    rect.anchorMax = button->anchorMax;
+    rect.pivot = {0.5f, 0.0f};
+    rect.anchoredPosition = {0.0f, button->anchoredPosition.y +
+                                       button->sizeDelta.y * (1.0f + CHECK_PULSE_GROWTH) + 6.0f};
+    rect.sizeDelta = {440.0f, 32.0f};
+    auto& backing = hint.addComponent<engine::Image>();
+    backing.color = {0.0f, 0.0f, 0.0f, 0.7f};
+    backing.raycastTarget = false;
+    engine::SceneObject& label = scene().createObject("Text", &hint);
+    auto& labelRect = label.addComponent<engine::RectTransform>();
+    labelRect.anchorMin = {0.0f, 0.0f};
+    labelRect.anchorMax = {1.0f, 1.0f};
+    auto& text = label.addComponent<engine::Text>();
+    text.text = "Every cell is open: " + engine::pressWord(input(), false) + " CHECK TICKET";
+    text.fontSize = 20;
+    text.fontStyle = engine::FontStyle::Bold;
+    text.color = {1.0f, 0.9f, 0.25f, 1.0f};
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.wrap = false;
+    return hint;
 }
 
 void TicketController::markWinningCells(bool main, bool bonus) {
@@ -610,22 +705,14 @@ void TicketController::CheckWin() {
         }
         playRandom(audioClipsWon);
         setText(TextGameFinishedWin.get(), "You won " + std::to_string(total));
-        if (engine::SceneObject* panel = PanelWin.get()) {
-            panel->setActive(true);
-        }
-        // Found once the panel is up: the panel's lines beside the total.
-        if (engine::SceneObject* split = scene().find("TextWinSplit")) {
-            setText(split, winSplitText(amountWon, amountWonBonus, hasBonus));
-        }
+        // The win moment: the glowing cells and "Congratulations!" first, the panel after.
         if (engine::SceneObject* text = finishedText.get()) {
             playDefaultClip(*text);
         }
         engine::SceneObject* points = scene().find("TextPoints");
         textPoints = points != nullptr ? points->ref() : engine::ObjectRef();
         setText(textPoints.get(), std::to_string(balance));
-        if (engine::SceneObject* counter = scene().find("TextWinBalance")) {
-            startRoutine(countBalance(counter->ref(), balance - total, balance), "countBalance");
-        }
+        startRoutine(raiseWinPanel(balance - total, balance), "raiseWinPanel");
         return;
     }
     if (keptTicket) {
@@ -672,9 +759,10 @@ std::optional<std::string> TicketController::postWin(int total, std::int32_t bal
             // The retry posts from what the store holds now.
             rereadStartBalance();
         }
-        return refusalText("Your win of " + std::to_string(total) +
-                               " QX points could not be saved yet",
-                           error, "Nothing was lost: press CHECK TICKET to try again.");
+        return refusalText(
+            "Your win of " + std::to_string(total) + " QX points could not be saved yet", error,
+            "Nothing was lost: " + engine::pressWord(input(), false) +
+                " CHECK TICKET to try again.");
     }
 }
 
@@ -801,6 +889,27 @@ engine::Routine TicketController::returnToMain() {
     // Another ticket bought meanwhile (PLAY AGAIN) is where the player goes.
     if (!engine().scenes().hasPendingLoad()) {
         engine().scenes().loadScene(HOME_SCENE);
+    }
+}
+
+engine::Routine TicketController::raiseWinPanel(std::int32_t from, std::int32_t to) {
+    co_await engine::waitSeconds(WIN_MOMENT);
+    // "Congratulations!" has had its moment; it would only peek out above the panel.
+    if (engine::SceneObject* text = finishedText.get()) {
+        if (auto* animation = text->getComponent<engine::Animation>()) {
+            animation->Stop();
+        }
+        text->transform().localScale = {0.0f, 0.0f, 0.0f};
+    }
+    if (engine::SceneObject* panel = PanelWin.get()) {
+        panel->setActive(true);
+    }
+    // Found once the panel is up: the panel's lines beside the total.
+    if (engine::SceneObject* split = scene().find("TextWinSplit")) {
+        setText(split, winSplitText(amountWon, amountWonBonus, hasBonus));
+    }
+    if (engine::SceneObject* counter = scene().find("TextWinBalance")) {
+        startRoutine(countBalance(counter->ref(), from, to), "countBalance");
     }
 }
 

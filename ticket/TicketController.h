@@ -104,6 +104,10 @@ public:
     // The scene ends (HOME, the return, quitting): the kept ticket's scratch state is saved.
     void onDestroy() override;
 
+    // Seconds of a win's moment: the winning cells glow and "Congratulations!" shows before the
+    // win panel rises over them.
+    static constexpr float WIN_MOMENT = 1.2f;
+
     // How often the scratch state of a ticket in play is saved while the player scratches.
     static constexpr float SCRATCH_SAVE_INTERVAL = 0.5f;
     // Hands the scratch state over if it changed and waits until it is written (the scene's end;
@@ -127,6 +131,8 @@ private:
     engine::Routine FindWinningLotteriesBonus();
     engine::Routine FindWinningAmountBonus();
     engine::Routine returnToMain();
+    // After the win's moment: the win panel, its lines, and the balance counting up on it.
+    engine::Routine raiseWinPanel(std::int32_t from, std::int32_t to);
     // Shows the balance on the win panel rising from `from` to `to`.
     engine::Routine countBalance(engine::ObjectRef label, std::int32_t from, std::int32_t to);
 
@@ -168,6 +174,12 @@ private:
     // the won bonus cell (`bonus`); raises `won` for a draw that won whenever a cell exists.
     void markWinningCells(bool main, bool bonus);
     void markWinning(engine::SceneObject& cell, const std::string& belowPath);
+    // The glow behind a winning cell, once per cell.
+    void showWinGlow(const engine::SceneObject& cell);
+    // Every cell open (a right click, U) but not settled: CHECK TICKET swells gently and a
+    // line above it says to press it. The settlement itself waits for the player.
+    void updateCheckHint();
+    engine::SceneObject& createCheckHint(const engine::SceneObject& check);
     // Settled: the covers still standing fade away (winning cells are already uncovered).
     void revealCovers();
     bool matchesWonAmount(const engine::SceneObject& cell) const;
@@ -197,4 +209,5 @@ private:
     bool sceneEnding = false;
     std::vector<engine::SceneObject*> amountPref; // refreshed every frame, never kept
     engine::ObjectRef textPoints;
+    float checkPulse = 0.0f; // seconds CHECK TICKET has been swelling
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/CrossSceneClass.h"
+#include "ui/ToastQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,12 +37,13 @@ Toast::Toast(engine::Scene& scene, const std::string& message, int duration) {
     SetText(scene, message);
     fitBandToText(scene);
     this->duration = duration;
-    closePanel(duration);
+    // Toasts take turns, so that none hides another: this one shows once those before it went.
+    ToastQueue::of(c->gameObject()).add(*p, static_cast<float>(duration));
 }
 
 void Toast::closePanel(int duration) {
-    if (engine::SceneObject* band = p.get()) {
-        band->scene().destroy(*band, static_cast<float>(duration));
+    if (engine::SceneObject* band = p.get(); band != nullptr && c) {
+        ToastQueue::of(c->gameObject()).limit(*band, static_cast<float>(duration));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A short message in a grey band across the lower part of the screen that removes itself after
-// a few seconds of game time. Constructing one shows it; the caller has nothing more to do. The
-// band is 100 high, or grows upwards when the wrapped message needs more lines.
+// a few seconds of game time. Constructing one shows it, or queues it behind the toasts still
+// showing or waiting (ToastQueue); the caller has nothing more to do. The band is 100 high, or
+// grows upwards when the wrapped message needs more lines, and it moves up or down to where it
+// covers no button; the pointer goes through it.
 
 #include "platform/core/ObjectRef.h"
 
@@ -18,13 +20,16 @@ public:
     static constexpr int DURATION_LONG = 5;
 
     // Builds the band on the scene's "Canvas" (made, with an event system, when the scene has
-    // none) and schedules its removal `duration` seconds of scaled time from now.
+    // none); it shows for `duration` seconds of scaled time, at once or after the toasts before
+    // it.
     Toast(engine::Scene& scene, const std::string& message, int duration);
 
-    // Removes the band `duration` seconds from now; called again, the earliest time wins.
+    // Removes the band `duration` seconds from now (once its turn came: shown at most that
+    // long); called again, the earliest time wins.
     void closePanel(int duration);
 
-    // The band ("Toast") and its text ("Label"); null once removed.
+    // The band ("Toast", inactive while it waits its turn) and its text ("Label"); null once
+    // removed.
     const engine::ObjectRef& panel() const { return p; }
     const engine::ObjectRef& label() const { return l; }
 

@@ -36,6 +36,7 @@ void Input::setButton(int button, bool down) {
     }
     ButtonState& b = buttons_[static_cast<std::size_t>(button)];
     if (down && !b.held) {
+        touchInUse_ = pointerFromTouch_;
         b.down = true;
         if (button == 0) {
             strokeStart_ = pointer_;
@@ -57,6 +58,7 @@ Input::Finger* Input::finger(long id) {
 }
 
 void Input::fingerDown(long id, Vec2 position) {
+    touchInUse_ = true;
     if (Finger* f = finger(id)) {
         // Down again before the frame ended: a new stroke from here.
         *f = {{id, position, position, true}, false};

@@ -56,6 +56,9 @@ public:
     }
     // Whether the pointer was ever placed (before that, its position means nothing).
     bool pointerSeen() const { return pointerSeen_; }
+    // Whether the player's last press was a finger's (a touch screen) rather than the mouse's or
+    // a key's: what the game's words call the press ("tap" or "press"). Lasts across frames.
+    bool touchInUse() const { return touchInUse_; }
     void setButton(int button, bool down);
     // Marks the pointer and "Fire1" as driven by a finger (SDL's touch-as-mouse events), so
     // that the finger scratches once, as itself.
@@ -65,6 +68,7 @@ public:
     void fingerUp(long id, Vec2 position);
     void addText(std::string_view text) { text_ += text; }
     void pressKey(Key key, unsigned modifiers = MOD_NONE) {
+        touchInUse_ = false;
         keys_[index(key)].down = true;
         keys_[index(key)].modifiers = modifiers;
     }
@@ -97,6 +101,7 @@ private:
     Vec2 pointer_;
     Vec2 strokeStart_; // where the mouse's stroke of this frame starts
     bool pointerFromTouch_ = false;
+    bool touchInUse_ = false;
     std::vector<Finger> fingers_;
     mutable std::vector<Stroke> strokes_;
     bool pointerSeen_ = false;

@@ -139,6 +139,7 @@ TEST_P(StoreFaultPlay, EachRefusedPostingIsToldAndTheRetryPaysOnce) {
     EXPECT_EQ(text("Canvas/Balance/TextPoints").text, "725");
     EXPECT_TRUE(checkButtonOn());
     tap("Canvas/ButtonCheck");
+    runSeconds(TicketController::WIN_MOMENT + 0.1f); // the win's moment, then its panel
     EXPECT_TRUE(object("Canvas/PanelWin").activeSelf());
     EXPECT_EQ(text("Canvas/Balance/TextPoints").text, std::to_string(725 + total));
     expectLedger(725 + total);

@@ -230,7 +230,7 @@ TEST_F(PurchaseTest, WhileATicketIsInPlayTheHomeScreenResumesItInsteadOfSellingA
     struct Case {
         std::string button;
     };
-    const Case cases[] = {{"Canvas/ButtonResume"}, {MILLION_BUTTON}, {HALF_MILLION_BUTTON}};
+    const Case cases[] = {{"Canvas/ButtonResume"}, {MILLION_BUTTON}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         std::filesystem::remove(dbFile());
@@ -255,6 +255,46 @@ TEST_F(PurchaseTest, WhileATicketIsInPlayTheHomeScreenResumesItInsteadOfSellingA
     }
 }
 
+TEST_F(PurchaseTest, TheBuyButtonsSayATicketIsInPlayAndTheOtherKindNeverOpensItUnasked) {
+    // Each kind kept in turn: its own button reads as a resume, the other's asks to finish it
+    // first and, pressed, says so and stays on the home screen, selling nothing.
+    const struct {
+        std::string kept;
+        std::string other;
+        std::string keptPrice;
+        std::string otherPrice;
+        std::string keptName;
+    } cases[] = {
+        {MILLION_BUTTON, HALF_MILLION_BUTTON, "25 QX points - win up to 1,000,000",
+         "30 QX points - win up to 500,000", "Million"},
+        {HALF_MILLION_BUTTON, MILLION_BUTTON, "30 QX points - win up to 500,000",
+         "25 QX points - win up to 1,000,000", "Half-Million"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        std::filesystem::remove(dbFile());
+        CrossSceneClass::reset();
+        CrossSceneClass::alreadyBeenHomeScreen = true;
+        seedPlayer("Ann", "2026/12/23", 100);
+        startHome();
+        EXPECT_EQ(text(c.kept + "/Price").text, c.keptPrice);
+        EXPECT_EQ(text(c.other + "/Price").text, c.otherPrice);
+        tap(c.kept);
+        startHome();
+
+        EXPECT_EQ(text(c.kept + "/Price").text, "Ticket in play - press to resume it");
+        EXPECT_EQ(text(c.other + "/Price").text, "Finish your " + c.keptName + " ticket first");
+        const long long rowsBefore = number("select count(*) from log");
+        tap(c.other);
+        runFrames(2);
+        EXPECT_EQ(scene().name(), "Home");
+        EXPECT_EQ(toasts(), (std::vector<std::string>{"Finish your " + c.keptName +
+                                                      " ticket first: press RESUME TICKET."}));
+        EXPECT_EQ(number("select count(*) from log"), rowsBefore);
+        EXPECT_EQ(number("select count(*) from ticket"), 1);
+    }
+}
+
 TEST_F(PurchaseTest, AResumableTicketIsReachedEvenWithAnEmptyBalance) {
     seedPlayer("Ann", "2026/12/23", 25);
     CrossSceneClass::alreadyBeenHomeScreen = true;
@@ -267,19 +307,76 @@ TEST_F(PurchaseTest, AResumableTicketIsReachedEvenWithAnEmptyBalance) {
 }
 
 TEST_F(PurchaseTest, ATicketLeftForLaterIsToldOnceOnTheHomeScreen) {
+    // In the words of the pointer in use, and clear of RESUME TICKET, which it names.
+    const struct {
+        const char* pointer;
+        bool touch;
+        const char* message;
+    } cases[] = {
+        {"mouse", false, "Your ticket is kept for later. Press RESUME TICKET to finish it."},
+        {"finger", true, "Your ticket is kept for later. Tap RESUME TICKET to finish it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        std::filesystem::remove(dbFile());
+        CrossSceneClass::reset();
+        seedPlayer("Ann", "2026/12/23", 100);
+        CrossSceneClass::alreadyBeenHomeScreen = true;
+        startHome();
+        tap(MILLION_BUTTON);
+        if (c.touch) {
+            engine.input().fingerDown(1, {270.0f, 40.0f});
+            engine.input().fingerUp(1, {270.0f, 40.0f});
+            runFrames(1);
+        }
+        CrossSceneClass::ticketKeptForLater = true;
+
+        startHome();
+        EXPECT_EQ(toasts(), (std::vector<std::string>{c.message}));
+        EXPECT_FALSE(CrossSceneClass::ticketKeptForLater);
+        const engine::Rect band = object("Canvas/Toast").rectTransform()->worldBounds();
+        const engine::Rect resume = object("Canvas/ButtonResume").rectTransform()->worldBounds();
+        EXPECT_TRUE(band.y >= resume.y + resume.height || band.y + band.height <= resume.y)
+            << "the band covers RESUME TICKET";
+        runSeconds(Toast::DURATION_SHORT + 0.5f);
+        startHome();
+        EXPECT_TRUE(toasts().empty());
+    }
+}
+
+TEST_F(PurchaseTest, TheGreetingAndTheKeptTicketsNoteTakeTurns) {
+    // A new day with a ticket kept: the daily reward's toast, then the kept ticket's, each for
+    // its three seconds, never one over the other.
     seedPlayer("Ann", "2026/12/23", 100);
     CrossSceneClass::alreadyBeenHomeScreen = true;
     startHome();
     tap(MILLION_BUTTON);
     CrossSceneClass::ticketKeptForLater = true;
-
-    startHome();
-    EXPECT_EQ(toasts(), (std::vector<std::string>{
-                            "Your ticket is kept for later. Tap RESUME TICKET to finish it."}));
-    EXPECT_FALSE(CrossSceneClass::ticketKeptForLater);
-    runSeconds(Toast::DURATION_SHORT + 0.5f);
-    startHome();
-    EXPECT_TRUE(toasts().empty());
+    inspect::exec(dbFile(), "update settings set lastlogindate = '2026/12/22'");
+    engine.scenes().loadSceneNow("Home");
+    runFrames(1);
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (engine::SceneObject* band : object("Canvas").transform().children()) {
+            if (band->name() == "Toast" && band->activeSelf() && !band->destroyPending()) {
+                texts.push_back(band->findChild("Label")->getComponent<engine::Text>()->text);
+            }
+        }
+        return texts;
+    };
+    const std::string kept = "Your ticket is kept for later. Press RESUME TICKET to finish it.";
+    const std::string daily =
+        "Welcome back, you have just received 250 QX points, your daily reward.";
+    ASSERT_EQ(toasts().size(), 2u);
+    EXPECT_EQ(shown(), (std::vector<std::string>{daily}));
+    runSeconds(Toast::DURATION_SHORT - 0.2f);
+    EXPECT_EQ(shown(), (std::vector<std::string>{daily}));
+    runSeconds(0.4f);
+    EXPECT_EQ(shown(), (std::vector<std::string>{kept}));
+    runSeconds(Toast::DURATION_SHORT - 0.4f);
+    EXPECT_EQ(shown(), (std::vector<std::string>{kept}));
+    runSeconds(0.4f);
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(PurchaseTest, ASettledTicketIsNoLongerOffered) {

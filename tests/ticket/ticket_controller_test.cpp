@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "ticket/Amount.h"
@@ -34,6 +35,9 @@ std::string labelText(engine::Scene& scene, const std::string& path) {
 }
 
 const char* SCRATCH_EVERYTHING = "tap ButtonPlay\nwait 0.5\nscratch Amount*\nframes 2\n";
+// A win's moment passes: the glowing cells, then the win panel.
+const std::string WIN_PANEL_UP =
+    "wait " + std::to_string(TicketController::WIN_MOMENT + 0.1f) + "\n";
 
 TEST(ScratchProgress, EveryCellMustBeStrictlyAboveTheThreshold) {
     struct Case {
@@ -173,6 +177,7 @@ TEST_P(TicketWin, CreditsTheSumInOneHistoryRowAndWaitsOnTheWinPanel) {
     const int total = w.main + w.bonus;
     EXPECT_EQ(labelText(run.scene(), "Canvas/PanelWin/Panel/TextGameFinishedWin"),
               "You won " + std::to_string(total));
+    run.play(WIN_PANEL_UP);
     EXPECT_TRUE(c.PanelWin->activeSelf());
     EXPECT_EQ(labelText(run.scene(), "Canvas/PanelWin/Panel/TextWinSplit"), w.split);
     EXPECT_EQ(labelText(run.scene(), "Canvas/Balance/TextPoints"), std::to_string(100 + total));
@@ -198,6 +203,109 @@ TEST_P(TicketWin, CreditsTheSumInOneHistoryRowAndWaitsOnTheWinPanel) {
     EXPECT_EQ(run.scene().name(), w.scene);
 }
 
+TEST(TicketSettlement, AWinHasItsMomentOnTheCellsBeforeThePanelRises) {
+    TicketSceneRun run("MillionLottery", MILLION_BOTH, 100);
+    ASSERT_TRUE(run.runDraw());
+    // Settled at a known frame: every cell uncovered by a right click, then CHECK TICKET.
+    run.play("tap ButtonPlay\nwait 0.5\n");
+    for (engine::SceneObject* cell : run.scene().findWithTag("Amounts")) {
+        run.play("rightclick " + cell->name() + "\n");
+    }
+    run.play("tap ButtonCheck\n");
+    TicketController& c = run.controller();
+    ASSERT_TRUE(c.won);
+    engine::SceneObject* congratulations = c.finishedText.get();
+    ASSERT_NE(congratulations, nullptr);
+
+    // The moment: the panel waits, a glow lies behind each winning cell (and behind nothing
+    // else), and "Congratulations!" shows over the ticket.
+    EXPECT_FALSE(c.PanelWin->activeSelf());
+    EXPECT_GT(congratulations->transform().localScale.x, 0.0f);
+    std::vector<std::string> winners;
+    for (engine::SceneObject* cell : run.scene().findWithTag("Amounts")) {
+        if (cell->transform().localScale.x == 0.7f) {
+            winners.push_back(cell->name());
+        }
+    }
+    ASSERT_FALSE(winners.empty());
+    const auto glows = run.scene().findWithTag("WinGlow");
+    EXPECT_EQ(glows.size(), winners.size());
+    for (const std::string& name : winners) {
+        SCOPED_TRACE(name);
+        const engine::SceneObject* glow = nullptr;
+        for (const engine::SceneObject* g : glows) {
+            glow = g->name() == "WinGlow" + name ? g : glow;
+        }
+        ASSERT_NE(glow, nullptr);
+        engine::SceneObject* cell = run.scene().find(name);
+        EXPECT_FLOAT_EQ(glow->transform().position().x, cell->transform().position().x);
+        EXPECT_FLOAT_EQ(glow->transform().position().y, cell->transform().position().y);
+        const auto* sprite = glow->getComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_TRUE(sprite->sprite.has_value());
+        // Behind every picture of the cell.
+        for (const auto* part : cell->getComponentsInChildren<engine::SpriteRenderer>(true)) {
+            EXPECT_LT(sprite->sortingOrder, part->sortingOrder);
+        }
+    }
+    run.waitSeconds(TicketController::WIN_MOMENT * 0.5f);
+    EXPECT_FALSE(c.PanelWin->activeSelf());
+
+    // Then the panel, with its confetti and the balance counting up on it; nothing of
+    // "Congratulations!" is left to peek out from behind it.
+    run.waitSeconds(TicketController::WIN_MOMENT * 0.5f + 0.1f);
+    EXPECT_TRUE(c.PanelWin->activeSelf());
+    EXPECT_FLOAT_EQ(congratulations->transform().localScale.x, 0.0f);
+    engine::SceneObject* confetti = run.scene().findPath("Canvas/PanelWin/Panel/Confetti");
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_TRUE(confetti->activeInHierarchy());
+    EXPECT_FALSE(confetti->transform().children().empty()) << "no confetti falling";
+    const std::string counter = "Canvas/PanelWin/Panel/TextWinBalance";
+    EXPECT_NE(labelText(run.scene(), counter), "Balance 175 QX points") << "counted already";
+    run.waitSeconds(1.1f);
+    EXPECT_EQ(labelText(run.scene(), counter), "Balance 175 QX points");
+    EXPECT_FLOAT_EQ(congratulations->transform().localScale.x, 0.0f);
+}
+
+TEST(TicketSettlement, EveryCellOpenDrawsTheEyeToCheckTicketAndWaitsForIt) {
+    for (const char* scene : {"MillionLottery", "HalfMillionLottery"}) {
+        SCOPED_TRACE(scene);
+        TicketSceneRun run(scene, MILLION_LOSS, 100);
+        ASSERT_TRUE(run.runDraw());
+        run.play("tap ButtonPlay\nwait 0.5\n");
+        TicketController& c = run.controller();
+        engine::SceneObject* check = run.scene().find("ButtonCheck");
+        ASSERT_NE(check, nullptr);
+        const auto cells = run.scene().findWithTag("Amounts");
+        // One cell still covered: no hint, no swell.
+        for (std::size_t i = 0; i + 1 < cells.size(); ++i) {
+            run.play("rightclick " + cells[i]->name() + "\nframes 2\n");
+        }
+        run.waitSeconds(0.5f);
+        EXPECT_EQ(run.scene().find("TextCheckHint"), nullptr);
+        EXPECT_FLOAT_EQ(check->transform().localScale.x, 1.0f);
+
+        run.play("rightclick " + cells.back()->name() + "\nframes 2\n");
+        ASSERT_NE(run.scene().find("TextCheckHint"), nullptr);
+        EXPECT_EQ(labelText(run.scene(), "Canvas/TextCheckHint/Text"),
+                  "Every cell is open: press CHECK TICKET");
+        float smallest = 10.0f;
+        float largest = 0.0f;
+        for (int i = 0; i < 90; ++i) {
+            run.frames(1);
+            smallest = std::min(smallest, check->transform().localScale.x);
+            largest = std::max(largest, check->transform().localScale.x);
+        }
+        EXPECT_GT(largest - smallest, 0.04f) << "CHECK TICKET does not swell";
+        EXPECT_FALSE(c.gameFinished) << "the settlement waits for the player";
+
+        run.play("tap ButtonCheck\nframes 2\n");
+        EXPECT_TRUE(c.gameFinished);
+        EXPECT_EQ(run.scene().find("TextCheckHint"), nullptr);
+        EXPECT_FLOAT_EQ(check->transform().localScale.x, 1.0f);
+    }
+}
+
 TEST(TicketSettlement, TheWinPanelsBalanceCountsUpFromTheOldBalance) {
     TicketSceneRun run("MillionLottery", MILLION_MAIN, 100);
     ASSERT_TRUE(run.runDraw());
@@ -206,7 +314,8 @@ TEST(TicketSettlement, TheWinPanelsBalanceCountsUpFromTheOldBalance) {
     // Frame by frame the shown balance only rises, from below the new one up to it.
     int last = 0;
     int distinct = 0;
-    for (int frame = 0; frame < 90; ++frame) {
+    const int frames = 90 + static_cast<int>(TicketController::WIN_MOMENT * 60.0f);
+    for (int frame = 0; frame < frames; ++frame) {
         run.frame();
         const std::string shown = labelText(run.scene(), label);
         if (shown.empty()) {
@@ -442,7 +551,7 @@ TEST_P(TicketWinRefused, IsNeverAnnouncedAndCheckTicketPaysItOnce) {
     EXPECT_EQ(run.scene().name(), w.scene);
 
     // CHECK TICKET settles it: announced, paid once, and never again.
-    run.play("tap ButtonCheck\nframes 2\n");
+    run.play("tap ButtonCheck\nframes 2\n" + WIN_PANEL_UP);
     EXPECT_FALSE(c.winUnsaved);
     EXPECT_TRUE(c.PanelWin->activeSelf());
     EXPECT_EQ(labelText(run.scene(), "Canvas/PanelWin/Panel/TextGameFinishedWin"),
@@ -496,7 +605,7 @@ TEST(TicketSettlement, AMainCellWithoutASlotEndsTheFramesCheckSafely) {
 TEST(TicketResult, ShareLinkCarriesTheSumAndEveryShareEndsAtHome) {
     TicketSceneRun run("MillionLottery", MILLION_BOTH, 100, true);
     ASSERT_TRUE(run.runDraw());
-    run.play(SCRATCH_EVERYTHING);
+    run.play(SCRATCH_EVERYTHING + WIN_PANEL_UP);
     const std::string link = run.controller().scoreShareLink();
     EXPECT_TRUE(link.ends_with("/facebook/fizzgrove/shareScore.php?points=75")) << link;
     // Even a cancelled share goes home.
@@ -509,7 +618,7 @@ TEST(TicketResult, ShareLinkCarriesTheSumAndEveryShareEndsAtHome) {
 TEST(TicketResult, CloseLeadsHome) {
     TicketSceneRun run("HalfMillionLottery", HALF_MILLION_WIN, 100);
     ASSERT_TRUE(run.runDraw());
-    run.play(SCRATCH_EVERYTHING);
+    run.play(SCRATCH_EVERYTHING + WIN_PANEL_UP);
     run.play("tap ButtonClose\n");
     EXPECT_EQ(run.scene().name(), "Home");
 }

@@ -74,6 +74,7 @@ TEST_P(TicketUnsavedWin, StaysInPlayUnannouncedAndIsPaidOnceWhenSettledAgain) {
         run.play(SCRATCH_RESUMED);
     }
     EXPECT_FALSE(run.controller().winUnsaved);
+    run.waitSeconds(TicketController::WIN_MOMENT + 0.1f); // the win's moment, then its panel
     EXPECT_TRUE(run.controller().PanelWin->activeSelf());
     EXPECT_TRUE(settled(run));
     EXPECT_EQ(number(run, "select winlogid from ticket where id = " + std::to_string(run.ticketId)),

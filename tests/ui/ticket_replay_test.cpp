@@ -52,6 +52,7 @@ TEST(TicketReplayTest, PlayAgainAfterAWinBuysTheSameKindFromTheNewBalance) {
     run.play(SCRATCH_EVERYTHING);
     ASSERT_TRUE(run.controller().won);
     const engine::Scene* first = &run.scene();
+    run.waitSeconds(TicketController::WIN_MOMENT + 0.1f); // the win panel rises
     run.play("tap Canvas/PanelWin/Panel/ButtonPlayAgain\nframes 2\n");
     ASSERT_TRUE(run.problems.empty());
     ASSERT_NE(&run.scene(), first) << "a fresh ticket scene";

@@ -1,9 +1,11 @@
 // A toast tells; it does not stand in the way: a tap on a button under its band reaches the
-// button while the band is on screen.
+// button while the band is on screen. A band goes where it covers no button when it can, so the
+// toast here is one too tall to fit between the buttons anywhere.
 
 #include "home/HomeFixture.h"
 
 #include "platform/core/Math.h"
+#include "ui/Toast.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,11 @@ TEST_F(ToastTapTest, AButtonUnderTheGreetingsBandStillAnswers) {
         CrossSceneClass::reset();
         std::filesystem::remove(dbFile()); // one player, not one more each round
         seedPlayer("Ann", "2026/12/23", 100);
+        CrossSceneClass::alreadyBeenHomeScreen = true;
         startHome();
+        ASSERT_TRUE(toasts().empty());
+        const Toast tall(scene(), "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12", Toast::DURATION_SHORT);
+        runFrames(1);
         ASSERT_EQ(toasts().size(), 1u) << c.button;
         const engine::Rect band = bounds("Canvas/Toast");
         const engine::Rect button = bounds(c.button);

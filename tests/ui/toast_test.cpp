@@ -26,6 +26,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -174,17 +175,80 @@ TEST_F(ToastTest, BandStaysForItsDurationInGameTime) {
     }
 }
 
-TEST_F(ToastTest, OverlappingToastsEachGoAfterTheirOwnDuration) {
-    engine::Scene& scene = load("Empty");
-    const Toast longer(scene, "long", Toast::DURATION_LONG);
-    runSeconds(1.0f);
-    const Toast shorter(scene, "short", Toast::DURATION_SHORT);
+TEST_F(ToastTest, ToastsTakeTurnsEachShownForItsWholeTime) {
+    // Two toasts of one frame, and one that comes while another shows: never two bands on
+    // screen at once, each shown for its whole time, in the order they came.
+    const struct {
+        const char* what;
+        float later; // seconds after the first that the second comes
+    } cases[] = {{"the same frame", 0.0f}, {"a second later", 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Scene& scene = load("Empty");
+        const Toast first(scene, "first", Toast::DURATION_LONG);
+        runSeconds(c.later);
+        const Toast second(scene, "second", Toast::DURATION_SHORT);
+        runSeconds(STEP);
+        ASSERT_TRUE(first.panel());
+        ASSERT_TRUE(second.panel());
+        EXPECT_TRUE(first.panel()->activeSelf());
+        EXPECT_FALSE(second.panel()->activeSelf()) << "the second waits its turn";
 
-    runSeconds(3.0f);
-    EXPECT_FALSE(shorter.panel());
-    EXPECT_TRUE(longer.panel());
-    runSeconds(1.0f);
-    EXPECT_FALSE(longer.panel());
+        runSeconds(5.0f - c.later - 2 * STEP);
+        EXPECT_TRUE(first.panel());
+        EXPECT_FALSE(second.panel()->activeSelf());
+        runSeconds(STEP);
+        EXPECT_FALSE(first.panel());
+        ASSERT_TRUE(second.panel());
+        EXPECT_TRUE(second.panel()->activeSelf());
+        // Its three seconds count from when it showed.
+        runSeconds(3.0f - STEP);
+        EXPECT_TRUE(second.panel());
+        runSeconds(STEP);
+        EXPECT_FALSE(second.panel());
+    }
+}
+
+TEST_F(ToastTest, ABandMovesToWhereItCoversNoButton) {
+    // A button across the band's usual place (150 to 250 up), one below it, and one that a
+    // panel over the whole screen keeps from the player.
+    write("Scenes/Buttons.json", R"({"objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "InTheWay", "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+                                        "anchoredPosition": [0, 170], "sizeDelta": [300, 80]},
+           "components": [{"type": "Image"}, {"type": "Button"}]},
+          {"name": "Low", "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+                                   "anchoredPosition": [0, 20], "sizeDelta": [300, 60]},
+           "components": [{"type": "Image"}, {"type": "Button"}]},
+          {"name": "Panel", "active": false, "rect": {"stretch": true},
+           "components": [{"type": "Image", "color": [0, 0, 0, 0.7]}]}
+        ]}]})");
+    engine.scenes().setBuildList({"Empty", "OwnCanvas", "Buttons"});
+    const auto spanOf = [](const engine::SceneObject& o) {
+        const engine::Rect r = o.rectTransform()->worldBounds();
+        return std::pair{r.y, r.y + r.height};
+    };
+    const auto crosses = [](std::pair<float, float> a, std::pair<float, float> b) {
+        return a.first < b.second && b.first < a.second;
+    };
+
+    engine::Scene& scene = load("Buttons");
+    const Toast toast(scene, "Welcome back. Enjoy and have fun.", Toast::DURATION_SHORT);
+    runSeconds(STEP);
+    const auto band = spanOf(*toast.panel());
+    EXPECT_FLOAT_EQ(band.second - band.first, 100.0f);
+    for (const char* button : {"InTheWay", "Low"}) {
+        EXPECT_FALSE(crosses(band, spanOf(*scene.find(button)))) << button;
+    }
+    // The nearest free place: between the two buttons there is no room, so above them.
+    EXPECT_GE(band.first, spanOf(*scene.find("InTheWay")).second);
+    EXPECT_LT(band.first, 300.0f);
+
+    // Once a panel covers the screen, the buttons below it are out of reach: the band goes back
+    // to its usual place.
+    scene.findPath("Canvas/Panel")->setActive(true);
+    runSeconds(STEP);
+    EXPECT_FLOAT_EQ(toast.panel()->transform().position().y, 200.0f);
 }
 
 TEST_F(ToastTest, StoppedGameTimeKeepsTheToastOnScreen) {
