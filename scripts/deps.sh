@@ -11,6 +11,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libsqlitecpp-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
+  fonts-symbola fonts-droid-fallback
 )
 # The tests and the benchmarks besides: they compare pictures against SDL_image.
 test_packages=(

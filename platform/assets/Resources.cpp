@@ -1,6 +1,7 @@
 #include "platform/assets/Resources.h"
 
 #include "platform/assets/DecodePool.h"
+#include "platform/assets/FallbackFonts.h"
 #include "platform/assets/LoadError.h"
 #include "platform/assets/MappedFile.h"
 #include "platform/assets/PngPixels.h"
@@ -353,19 +354,7 @@ TTF_Font* Resources::font(std::string_view path, int size) {
         return face.font.get();
     }
     const auto file = resolve(chosen, ".ttf");
-    TTF_Font* f = nullptr;
-    if (file) {
-        auto& mapped = fontFiles_[*file];
-        if (!mapped) {
-            mapped = std::make_unique<MappedFile>(*file);
-        }
-        // From memory: FreeType reads a file stream in many small seeks and reads, a system
-        // call each. A file that cannot be mapped is opened as a file.
-        SDL_RWops* in = mapped->data() != nullptr
-                            ? SDL_RWFromConstMem(mapped->data(), static_cast<int>(mapped->size()))
-                            : SDL_RWFromFile(file->string().c_str(), "rb");
-        f = in != nullptr ? ttf->openFontRw(in, 1, size) : nullptr;
-    }
+    TTF_Font* f = file ? openFontFile(*file, size) : nullptr;
     if (f == nullptr) {
         Log::error("Missing or unreadable font '" + chosen + "': " + TTF_GetError());
         if (chosen != BUNDLED_FONT) {
@@ -373,15 +362,65 @@ TTF_Font* Resources::font(std::string_view path, int size) {
         }
         return nullptr;
     }
-    // Outlines drawn as they are, not fitted to the pixel grid by the font's hinting programs:
-    // at the sizes the game draws (16 px and up) the two look alike, and the programs ran for
-    // every glyph and every change of size, half the work of the first frame's labels.
-    ttf->setFontHinting(f, TTF_HINTING_NONE);
     if (firstFont_.empty()) {
         firstFont_ = chosen;
     }
     fonts_.emplace(chosen, Face{std::unique_ptr<TTF_Font, FontDeleter>(f), size});
     return f;
+}
+
+TTF_Font* Resources::openFontFile(const std::filesystem::path& file, int size) {
+    const TtfLibrary* ttf = this->ttf();
+    if (ttf == nullptr) {
+        return nullptr;
+    }
+    auto& mapped = fontFiles_[file];
+    if (!mapped) {
+        mapped = std::make_unique<MappedFile>(file);
+    }
+    // From memory: FreeType reads a file stream in many small seeks and reads, a system call
+    // each. A file that cannot be mapped is opened as a file.
+    SDL_RWops* in = mapped->data() != nullptr
+                        ? SDL_RWFromConstMem(mapped->data(), static_cast<int>(mapped->size()))
+                        : SDL_RWFromFile(file.string().c_str(), "rb");
+    TTF_Font* f = in != nullptr ? ttf->openFontRw(in, 1, size) : nullptr;
+    if (f != nullptr) {
+        // Outlines drawn as they are, not fitted to the pixel grid by the font's hinting
+        // programs: at the sizes the game draws (16 px and up) the two look alike, and the
+        // programs ran for every glyph and every change of size, half the work of the first
+        // frame's labels.
+        ttf->setFontHinting(f, TTF_HINTING_NONE);
+    }
+    return f;
+}
+
+const std::vector<TTF_Font*>& Resources::fallbackFonts(int size) {
+    const TtfLibrary* ttf = this->ttf();
+    if (ttf == nullptr || size <= 0) {
+        static const std::vector<TTF_Font*> none;
+        return none;
+    }
+    if (!fallbacksOpened_) {
+        fallbacksOpened_ = true;
+        for (const std::filesystem::path& file : fallbackFontFiles(root_)) {
+            if (TTF_Font* f = openFontFile(file, size)) {
+                Log::info("Fallback font " + file.string());
+                fallbacks_.push_back(Face{std::unique_ptr<TTF_Font, FontDeleter>(f), size});
+                fallbackList_.push_back(f);
+            } else {
+                Log::warning("Unreadable fallback font '" + file.string() + "': " + TTF_GetError());
+            }
+        }
+        if (fallbackList_.empty()) {
+            Log::warning("No fallback font: emoji and CJK characters show a replacement mark");
+        }
+    }
+    for (Face& face : fallbacks_) {
+        if (face.size != size && ttf->setFontSize(face.font.get(), size) == 0) {
+            face.size = size;
+        }
+    }
+    return fallbackList_;
 }
 
 nlohmann::json Resources::json(std::string_view path) {

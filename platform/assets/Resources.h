@@ -71,6 +71,11 @@ public:
     // a few milliseconds of table reading and hinting programs, for the same glyphs), so the
     // font is at `size` only until the next call asks it for another: use it at once.
     TTF_Font* font(std::string_view path, int size);
+    // The fonts that draw what the game's own lack (emoji, CJK names), in the order they are
+    // tried, each at `size` (until the next call): those in the assets' "Fonts/Fallback"
+    // folder, then the system's (FallbackFonts.h). Opened at the first need; none is an empty
+    // list, and text then shows a replacement mark for such characters.
+    const std::vector<TTF_Font*>& fallbackFonts(int size);
     // Parsed JSON of "path.json"; throws LoadError for a missing or malformed file.
     nlohmann::json json(std::string_view path);
     // The file a resource path names with the extension, or none when it is not a safe path.
@@ -93,6 +98,10 @@ private:
     };
     std::map<std::string, Face, std::less<>> fonts_;
     std::string firstFont_;
+    TTF_Font* openFontFile(const std::filesystem::path& file, int size);
+    std::vector<Face> fallbacks_;
+    std::vector<TTF_Font*> fallbackList_;
+    bool fallbacksOpened_ = false;
     struct Decode;
     void startDecode(Decode& decode);
     std::vector<std::weak_ptr<Decode>> held_;

@@ -37,6 +37,9 @@ TtfLibrary load() {
     find(o, "TTF_SetFontWrappedAlign", ttf.setFontWrappedAlign, ttf.failure);
     find(o, "TTF_SetFontHinting", ttf.setFontHinting, ttf.failure);
     find(o, "TTF_FontHeight", ttf.fontHeight, ttf.failure);
+    find(o, "TTF_FontAscent", ttf.fontAscent, ttf.failure);
+    find(o, "TTF_FontLineSkip", ttf.fontLineSkip, ttf.failure);
+    find(o, "TTF_GlyphIsProvided32", ttf.glyphIsProvided32, ttf.failure);
     find(o, "TTF_SizeUTF8", ttf.sizeUtf8, ttf.failure);
     find(o, "TTF_RenderUTF8_Blended", ttf.renderUtf8Blended, ttf.failure);
     find(o, "TTF_RenderUTF8_Blended_Wrapped", ttf.renderUtf8BlendedWrapped, ttf.failure);

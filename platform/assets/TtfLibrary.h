@@ -22,6 +22,9 @@ struct TtfLibrary {
     decltype(&TTF_SetFontWrappedAlign) setFontWrappedAlign = nullptr;
     decltype(&TTF_SetFontHinting) setFontHinting = nullptr;
     decltype(&TTF_FontHeight) fontHeight = nullptr;
+    decltype(&TTF_FontAscent) fontAscent = nullptr;
+    decltype(&TTF_FontLineSkip) fontLineSkip = nullptr;
+    decltype(&TTF_GlyphIsProvided32) glyphIsProvided32 = nullptr;
     decltype(&TTF_SizeUTF8) sizeUtf8 = nullptr;
     decltype(&TTF_RenderUTF8_Blended) renderUtf8Blended = nullptr;
     decltype(&TTF_RenderUTF8_Blended_Wrapped) renderUtf8BlendedWrapped = nullptr;

@@ -8,10 +8,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/SurfacePixels.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GlyphRuns.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,11 +39,19 @@ int wrappedAlign(TextAnchor a) {
 constexpr int CARET_ROOM = 4;
 constexpr const char* ELLIPSIS = "\u2026";
 
-int widthOf(TTF_Font* ttf, const std::string& s) {
-    int w = 0;
-    int h = 0;
-    return ttfLibrary().sizeUtf8(ttf, s.c_str(), &w, &h) == 0 ? w : 0;
-}
+// Pixels wide in the label's font, or from the fallback fonts where it falls short.
+struct Measure {
+    TTF_Font* ttf;
+    const GlyphRuns* runs;
+    int operator()(const std::string& s) const {
+        if (runs != nullptr) {
+            return runs->width(s);
+        }
+        int w = 0;
+        int h = 0;
+        return ttfLibrary().sizeUtf8(ttf, s.c_str(), &w, &h) == 0 ? w : 0;
+    }
+};
 
 // Byte offsets where a UTF-8 character begins, and the end.
 std::vector<std::size_t> characterStarts(const std::string& s) {
@@ -58,13 +68,13 @@ std::vector<std::size_t> characterStarts(const std::string& s) {
 // The longest cut of `s` whose shown form (`shape`) fits `width`; the cut keeps `n` characters
 // and widths grow with n, so a binary search finds it.
 template <class Shape>
-std::string longestFitting(TTF_Font* ttf, const std::string& s, int width, Shape shape) {
+std::string longestFitting(const Measure& widthOf, const std::string& s, int width, Shape shape) {
     const std::vector<std::size_t> starts = characterStarts(s);
     std::size_t lo = 0;
     std::size_t hi = starts.size() - 1;
     while (lo < hi) {
         const std::size_t mid = (lo + hi + 1) / 2;
-        if (widthOf(ttf, shape(starts, mid)) <= width) {
+        if (widthOf(shape(starts, mid)) <= width) {
             lo = mid;
         } else {
             hi = mid - 1;
@@ -85,23 +95,23 @@ std::string bounded(const std::string& s) {
     return s;
 }
 
-std::string fitted(TTF_Font* ttf, const std::string& s, TextOverflow overflow, int width) {
+std::string fitted(const Measure& widthOf, const std::string& s, TextOverflow overflow, int width) {
     if (overflow == TextOverflow::Overflow || width <= 0) {
         return s;
     }
     if (overflow == TextOverflow::KeepEnd) {
         width = std::max(1, width - CARET_ROOM);
     }
-    if (widthOf(ttf, s) <= width) {
+    if (widthOf(s) <= width) {
         return s;
     }
     if (overflow == TextOverflow::Ellipsis) {
         return longestFitting(
-            ttf, s, width, [&s](const std::vector<std::size_t>& starts, std::size_t n) {
+            widthOf, s, width, [&s](const std::vector<std::size_t>& starts, std::size_t n) {
                 return n == 0 ? std::string(ELLIPSIS) : s.substr(0, starts[n]) + ELLIPSIS;
             });
     }
-    return longestFitting(ttf, s, width,
+    return longestFitting(widthOf, s, width,
                           [&s](const std::vector<std::size_t>& starts, std::size_t n) {
                               return s.substr(starts[starts.size() - 1 - n]);
                           });
@@ -165,15 +175,30 @@ std::shared_ptr<Texture> Text::glyphs(Resources& resources, int wrapWidth, float
         return cached_;
     }
     const TtfLibrary& library = ttfLibrary(); // loaded: there is a font
-    library.setFontStyle(ttf, fontStyle == FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    const int style = fontStyle == FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    library.setFontStyle(ttf, style);
     library.setFontWrappedAlign(ttf, wrappedAlign(alignment));
-    shown_ = fitted(ttf, bounded(text), key.overflow, pixels(key.fitWidth));
+    const std::string shown = bounded(text);
+    // Emoji and CJK the label's font lacks come from the fallback fonts, run by run.
+    std::optional<GlyphRuns> runs;
+    if (!GlyphRuns::ownFontCovers(library, ttf, shown)) {
+        runs.emplace(library, ttf, resources.fallbackFonts(std::max(1, pixels(fontSize))), style);
+    }
+    shown_ =
+        fitted(Measure{ttf, runs ? &*runs : nullptr}, shown, key.overflow, pixels(key.fitWidth));
     const SDL_Color white{255, 255, 255, 255};
-    SurfacePtr rendered(key.wrapWidth > 0
-                            ? library.renderUtf8BlendedWrapped(
-                                  ttf, shown_.c_str(), white,
-                                  static_cast<Uint32>(std::max(1, pixels(key.wrapWidth))))
-                            : library.renderUtf8Blended(ttf, shown_.c_str(), white));
+    const int wrapPixels = std::max(1, pixels(key.wrapWidth));
+    SurfacePtr rendered;
+    if (runs) {
+        rendered =
+            runs->render(shown_, key.wrapWidth > 0 ? wrapPixels : 0, wrappedAlign(alignment));
+    } else {
+        rendered.reset(key.wrapWidth > 0
+                           ? library.renderUtf8BlendedWrapped(ttf, shown_.c_str(), white,
+                                                              static_cast<Uint32>(wrapPixels))
+                           : library.renderUtf8Blended(ttf, shown_.c_str(), white));
+    }
+    runs.reset();
     library.setFontStyle(ttf, TTF_STYLE_NORMAL);
     if (!rendered) {
         Log::error(std::string("Cannot render text: ") + TTF_GetError());
