@@ -34,8 +34,16 @@ private:
 };
 
 constexpr float TWO_PI = 6.2831853f;
+// A burst falls this much faster than the idle drift, and its pieces start up to this share
+// of the height above the top, so that they come in one after another.
+constexpr double ONCE_SPEEDUP = 4.0;
+constexpr double ONCE_STAGGER = 0.6;
 
 } // namespace
+
+ConfettiDrift::ConfettiDrift() {
+    bindField("once", &once);
+}
 
 void ConfettiDrift::start() {
     Sequence seq;
@@ -67,6 +75,17 @@ void ConfettiDrift::start() {
 
 ConfettiDrift::Place ConfettiDrift::placeOf(int index, double t, float width, float height) const {
     const Piece& p = pieces.at(static_cast<std::size_t>(index));
+    if (once) {
+        // From above the top edge down, one time: below the bottom edge it stays gone.
+        const double fallen = t * p.fallSpeed * ONCE_SPEEDUP - p.startY * height * ONCE_STAGGER;
+        Place place;
+        place.y = static_cast<float>(static_cast<double>(height) - fallen);
+        const double sway = std::sin(TWO_PI * (p.phase + t * p.swaySpeed));
+        place.x = p.startX * width + static_cast<float>(sway) * p.swayAmplitude;
+        const double tumble = std::cos(TWO_PI * (p.phase + t * p.swaySpeed * 1.7));
+        place.width = std::max(2.0f, p.width * static_cast<float>(std::fabs(tumble)));
+        return place;
+    }
     const double span = static_cast<double>(height) + p.height * 2.0;
     // Falls from the top, wraps round below the bottom edge.
     const double fallen = std::fmod(p.startY * span + t * p.fallSpeed, span);
@@ -93,6 +112,17 @@ void ConfettiDrift::update() {
             continue;
         }
         const Place place = placeOf(i, elapsed, size.x, size.y);
+        const float pieceHeight = pieces[static_cast<std::size_t>(i)].height;
+        if (once && place.y < -pieceHeight) {
+            scene().destroy(*piece); // fallen through: the burst is over for this one
+            continue;
+        }
+        if (once) {
+            // Not drawn before it enters at the top edge.
+            if (auto* image = piece->getComponent<engine::Image>()) {
+                image->enabled = place.y + pieceHeight <= size.y;
+            }
+        }
         auto* rect = piece->rectTransform();
         // Whole pixels: the fills stay crisp and cheap.
         rect->anchoredPosition = {std::round(place.x), std::round(place.y)};

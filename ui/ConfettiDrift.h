@@ -2,7 +2,9 @@
 // The home screen's idle animation: a few confetti pieces drifting down behind the buttons,
 // swaying and tumbling (their width breathes), wrapping round to the top. Plain filled
 // rectangles, unturned, so a frame draws them at the cost of a few small fills. Its own fixed
-// sequence places them, so the game's random draws are never touched.
+// sequence places them, so the game's random draws are never touched. With `once` set (the win
+// panel), the pieces fall through the rectangle faster, one time, and are gone: a burst that
+// lets the panel come to rest.
 
 #include "platform/core/Script.h"
 
@@ -14,6 +16,7 @@ class ConfettiDrift : public engine::Script {
 public:
     static constexpr int PIECES = 24;
 
+    ConfettiDrift();
     SCENE_TYPE_NAME(ConfettiDrift)
     void start() override;
     void update() override;
@@ -26,6 +29,9 @@ public:
         float width = 0.0f;
     };
     Place placeOf(int index, double t, float width, float height) const;
+
+    // Falls one time instead of drifting for good; set in the scene.
+    bool once = false;
 
 private:
     struct Piece {

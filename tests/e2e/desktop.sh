@@ -88,8 +88,8 @@ wait_for 5 lit || fail "Escape did not close the get-points panel"
 # The mouse is moved off the buttons, so the keyboard alone chooses.
 xdotool mousemove --sync "$X" "$Y"
 
-keys Tab Tab Return
-wait_for 10 ticket_bought || fail "Tab, Tab and Return did not buy the Million ticket"
+keys Tab Return
+wait_for 10 ticket_bought || fail "Tab and Return did not buy the Million ticket"
 [[ "$(query 'select totalamount from settings')" == "475" ]] ||
     fail "the balance after the purchase is $(query 'select totalamount from settings')"
 echo "desktop test: consent, name, resize, GET POINTS, Escape and a ticket bought from the keyboard"

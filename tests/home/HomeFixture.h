@@ -124,7 +124,7 @@ protected:
         runFrames(1);
     }
 
-    // Messages of the toasts on screen now, oldest first.
+    // Messages of the toasts on screen now and of those waiting their turn, oldest first.
     std::vector<std::string> toasts() {
         std::vector<std::string> shown;
         for (engine::SceneObject* band : object("Canvas").transform().children()) {

@@ -70,6 +70,32 @@ TEST_F(ConfettiDriftTest, APieceWrapsRoundAndSwaysWithinItsLane) {
     }
 }
 
+TEST_F(ConfettiDriftTest, ABurstFallsThroughOnceShownOnlyInsideItsRectangleAndIsGone) {
+    // The win panel's confetti, on a layer of its own made like the home screen's.
+    seedPlayer("Ann", "2026/12/23", 100);
+    startHome();
+    engine::SceneObject& layer = scene().createObject("Burst", &object("Canvas"));
+    auto& rect = layer.addComponent<engine::RectTransform>();
+    rect.sizeDelta = {500.0f, 420.0f};
+    layer.addComponent<ConfettiDrift>().once = true;
+    runFrames(1);
+    ASSERT_EQ(layer.transform().children().size(), static_cast<std::size_t>(ConfettiDrift::PIECES));
+    int seenInside = 0;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        runFrames(1);
+        for (engine::SceneObject* piece : layer.transform().children()) {
+            const auto* image = piece->getComponent<engine::Image>();
+            const engine::RectTransform* r = piece->rectTransform();
+            if (image->enabled) {
+                ++seenInside;
+                EXPECT_LE(r->anchoredPosition.y + r->sizeDelta.y, 420.5f) << "above the top edge";
+            }
+        }
+    }
+    EXPECT_GT(seenInside, 0);
+    EXPECT_TRUE(layer.transform().children().empty()) << "the burst never ended";
+}
+
 TEST_F(ConfettiDriftTest, ATapThroughTheConfettiReachesTheButton) {
     seedPlayer("Ann", "2026/12/23", 100);
     startHome();
