@@ -40,7 +40,7 @@ float clearBandCentre(const engine::Scene& scene, const engine::SceneObject& ban
                               static_cast<float>(device.screenHeight())};
 
     std::vector<Span> taken;
-    for (const engine::SceneObject* o : engine::topFocusLayer(scene, screen).focusables) {
+    for (const engine::SceneObject* o : engine::topFocusLayer(scene, screen).controls) {
         const engine::Rect r = o->rectTransform()->worldBounds();
         taken.push_back({r.y - GAP, r.y + r.height + GAP});
     }

@@ -61,6 +61,9 @@ FocusLayer topFocusLayer(const Scene& scene, Vec2 screen) {
         if (const auto& clip = items[i].clip; clip && !overlaps(r->worldBounds(), *clip)) {
             continue; // scrolled out of its view
         }
+        if (o->getComponent<Button>() != nullptr || o->getComponent<InputField>() != nullptr) {
+            layer.controls.push_back(o);
+        }
         if (auto* b = o->getComponent<Button>(); b != nullptr && b->interactable) {
             layer.focusables.push_back(o);
             if (b->cancel) {

@@ -17,6 +17,7 @@ class SceneObject;
 struct FocusLayer {
     SceneObject* panel = nullptr;         // the covering panel; null: the scene's own UI
     std::vector<SceneObject*> focusables; // interactable, visible buttons and text fields
+    std::vector<SceneObject*> controls;   // every visible button and text field, greyed or not
     Button* cancel = nullptr;             // what Escape clicks (the topmost marked one)
     Button* submit = nullptr;             // what Return in a text field clicks
     SceneObject* first = nullptr;         // where Tab starts: a marked button, else the first
