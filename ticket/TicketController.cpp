@@ -45,9 +45,8 @@ constexpr float WINNING_NUMBERS_POLL = 0.5f;
 constexpr int HOME_SCENE = 0;
 // The win panel's balance counts up to the new balance over this many seconds.
 constexpr float BALANCE_COUNT_SECONDS = 1.0f;
-// The burst behind a winning cell: the objects' tag and name prefix, and its picture.
+// The burst behind a winning cell: the objects' tag and name prefix.
 constexpr const char* WIN_GLOW = "WinGlow";
-constexpr const char* WIN_GLOW_PICTURE = "Sprites/UI/winGlow";
 // The hint over CHECK TICKET once every cell is open, and the button's swell meanwhile.
 constexpr const char* CHECK_HINT = "TextCheckHint";
 constexpr float CHECK_PULSE_PERIOD = 1.2f;  // seconds a swell takes

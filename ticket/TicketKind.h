@@ -50,6 +50,8 @@ struct TicketKind {
 
 // Template every ticket cell is made from.
 inline constexpr std::string_view AMOUNT_TEMPLATE = "Prefabs/AmountP";
+// The burst drawn behind a winning cell, for either kind.
+inline constexpr std::string_view WIN_GLOW_PICTURE = "Sprites/UI/winGlow";
 // Where the bonus cell lies, for either kind.
 inline constexpr engine::Vec3 BONUS_CELL_POSITION{0.0f, -3.0f, 0.0f};
 

@@ -21,7 +21,7 @@
 namespace {
 
 std::vector<std::string> resourcesOf(const TicketKind& kind) {
-    std::vector<std::string> resources{std::string(AMOUNT_TEMPLATE)};
+    std::vector<std::string> resources{std::string(AMOUNT_TEMPLATE), std::string(WIN_GLOW_PICTURE)};
     for (int n = 1; n <= kind.totalNumbers; ++n) {
         resources.push_back(coverResource(kind, n));
     }

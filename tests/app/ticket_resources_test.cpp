@@ -34,6 +34,7 @@ TEST(TicketResources, ATicketWithABrokenPartIsNotCharged) {
         {"cell's clip missing", "Animations/AmountWin.json", nullptr, "Animations/AmountWin"},
         {"a cover picture missing", "Sprites/MillionLottery/cover (1).png", nullptr,
          "Sprites/MillionLottery/cover (1)"},
+        {"the win glow missing", "Sprites/UI/winGlow.png", nullptr, "Sprites/UI/winGlow"},
         {"nothing broken", nullptr, nullptr, ""},
     };
     for (const Case& c : cases) {
