@@ -310,15 +310,19 @@ TEST_F(AssetGeneratorTest, UiArtHasATwinAtTwiceItsSizeShowingTheSamePicture) {
     }
 }
 
-TEST_F(AssetGeneratorTest, BackgroundsAndTicketArtHaveNoTwin) {
-    // A ticket's pictures are the grid its scratching counts on; backgrounds are soft anyway.
+TEST_F(AssetGeneratorTest, BackgroundsAndThePicturesUnderTheCoversHaveTwinsTheCoversNone) {
+    for (const char* resource :
+         {"Sprites/Home/background", "Sprites/MillionLottery/background",
+          "Sprites/HalfMillionLottery/background", "Sprites/MillionLottery/number1000000",
+          "Sprites/HalfMillionLottery/number30", "Sprites/MillionLottery/numberNothing"}) {
+        EXPECT_TRUE(wasWritten(std::string(resource) + "@2x.png")) << resource;
+    }
+    // A cover's pixels are the grid its scratching is counted on, the same on every screen.
     for (const std::string& file : written_) {
         if (file.find("@2x") == std::string::npos) {
             continue;
         }
-        EXPECT_EQ(file.find("Lottery/"), std::string::npos) << file;
-        EXPECT_EQ(file.find("background"), std::string::npos) << file;
-        EXPECT_NE(file, "Sprites/cover1@2x.png");
+        EXPECT_EQ(file.find("cover"), std::string::npos) << file;
         EXPECT_NE(file, "Sprites/200@2x.png");
     }
 }

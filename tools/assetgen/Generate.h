@@ -34,23 +34,31 @@ private:
     std::vector<std::string> written_;
 };
 
-// Written at the size of a cell on screen.
+// Written at the size of a cell on screen, from the art drawn at `density`.
 inline Image cellPicture(const Image& designed) {
-    return resampled(designed, CELL_ON_SCREEN, CELL_ON_SCREEN);
+    const int size = CELL_ON_SCREEN * designed.density();
+    return resampled(designed, size, size);
 }
 
 // A kind's pictures, named as its catalogue names them, each at the size it is drawn. The card
-// fills the screen and is laid over the camera's background, so it is opaque.
+// fills the screen and is laid over the camera's background, so it is opaque. The card and the
+// pictures under the covers also come as "@2x" twins for HiDPI screens; the covers do not: their
+// pixels are the grid the scratching is counted on, the same on every screen.
 inline void generateTicketKind(AssetWriter& out, Typesetter& ts, const TicketTheme& theme) {
     const TicketKind& kind = *theme.kind;
-    out.png(pictureResource(kind, "background"),
-            flattened(resampled(ticketBackground(ts, theme), TICKET_ON_SCREEN_WIDTH,
-                                TICKET_ON_SCREEN_HEIGHT),
-                      TICKET_BACKDROP));
-    for (const PrizeRow& row : kind.prizeRows) {
-        out.png(pictureResource(kind, row.pictureName), cellPicture(numberPicture(ts, row.amount)));
+    for (const int density : {1, 2}) {
+        const std::string twin = density == 1 ? "" : "@2x";
+        out.png(pictureResource(kind, "background") + twin,
+                flattened(resampled(ticketBackground(ts, theme, density),
+                                    TICKET_ON_SCREEN_WIDTH * density,
+                                    TICKET_ON_SCREEN_HEIGHT * density),
+                          TICKET_BACKDROP));
+        for (const PrizeRow& row : kind.prizeRows) {
+            out.png(pictureResource(kind, row.pictureName) + twin,
+                    cellPicture(numberPicture(ts, row.amount, density)));
+        }
+        out.png(nothingPictureResource(kind) + twin, cellPicture(nothingPicture(ts, density)));
     }
-    out.png(nothingPictureResource(kind), cellPicture(nothingPicture(ts)));
     out.png(bonusCoverResource(kind), cellPicture(bonusCover(ts, theme.seed)));
     for (int i = 1; i <= kind.totalNumbers; ++i) {
         out.png(coverResource(kind, i),
@@ -59,9 +67,6 @@ inline void generateTicketKind(AssetWriter& out, Typesetter& ts, const TicketThe
 }
 
 // UI art, written at the size it is drawn and as a twin "@2x" at twice that for HiDPI screens.
-// The backgrounds and the ticket art have none: a background is soft by design and its twin
-// would take four times the memory for no visible gain, and a ticket's pictures are the pixel
-// grid its scratching is counted on.
 template <class Make> void uiPicture(AssetWriter& out, const std::string& resource, Make make) {
     out.png(resource, make(1));
     out.png(resource + "@2x", make(2));
@@ -142,7 +147,7 @@ inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
     uiPicture(out, "Sprites/UI/logo", [&ts](int d) { return logo(ts, d); });
     uiPicture(out, "Sprites/UI/star", [](int d) { return starIcon(d); });
     out.png("Sprites/UI/winGlow", winGlow());
-    out.png("Sprites/Home/background", homeBackground());
+    uiPicture(out, "Sprites/Home/background", [](int d) { return homeBackground(d); });
     uiPicture(out, "Sprites/Ads/bannerMillion",
               [&ts](int d) { return adBanner(ts, millionTheme(), d); });
     uiPicture(out, "Sprites/Ads/bannerHalfMillion",

@@ -39,10 +39,12 @@ inline std::string shortAmount(int amount) {
 
 // Ticket paper: cream with a faint guilloche in the scheme's colour.
 inline void paper(Image& img, Rgba tint, float strength) {
-    const Vec2 c{img.width() * 0.5f, img.height() * 0.46f};
+    const Bounds design = whole(img);
+    const Vec2 c{static_cast<float>(design.right) * 0.5f,
+                 static_cast<float>(design.bottom) * 0.46f};
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
-            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const Vec2 p = designPoint(img, x, y);
             const Vec2 d = p - c;
             const float r = length(d);
             const float a = std::atan2(d.y, d.x);
@@ -103,8 +105,9 @@ inline void medallion(Image& img, Vec2 c, float radius, const Medallion& m) {
 // A number cell: paper, medallion, big print and a ribbon with the caption.
 inline Image amountTile(Typesetter& ts, const Medallion& m, const std::vector<std::string>& lines,
                         const std::string& caption, Rgba ribbonFace, bool rays,
-                        Rgba textTop = Rgba{1, 1, 1, 1}, Rgba textBottom = Rgba{1, 1, 1, 1}) {
-    Image img(CELL_SIZE, CELL_SIZE);
+                        Rgba textTop = Rgba{1, 1, 1, 1}, Rgba textBottom = Rgba{1, 1, 1, 1},
+                        int density = 1) {
+    Image img(CELL_SIZE, CELL_SIZE, CLEAR, density);
     paper(img, m.mid, 0.13f);
     const Vec2 c{64.0f, 57.0f};
     if (rays) {
@@ -148,23 +151,25 @@ inline Image amountTile(Typesetter& ts, const Medallion& m, const std::vector<st
     return img;
 }
 
-inline Image numberPicture(Typesetter& ts, int amount) {
+inline Image numberPicture(Typesetter& ts, int amount, int density = 1) {
     const AmountScheme scheme = schemeFor(amount);
     const std::string big = shortAmount(amount);
     const std::string caption = big == std::to_string(amount) ? "POINTS" : groupDigits(amount);
     if (scheme.gold) {
         const Medallion m{hex(0xFFF6C8), hex(0xFFC83D), hex(0xC07A00), hex(0x4A0D00), Ring::Ruby};
-        return amountTile(ts, m, {big}, caption, hex(0xD32F2F), true, hex(0xFF5A4F), hex(0xB0120A));
+        return amountTile(ts, m, {big}, caption, hex(0xD32F2F), true, hex(0xFF5A4F), hex(0xB0120A),
+                          density);
     }
     const Medallion m{scheme.light(), scheme.mid(), scheme.deep(), scheme.ink(),
                       amount >= 10000 ? Ring::Gold : Ring::Silver};
     return amountTile(ts, m, {big}, caption, scheme.deep(), false, Rgba{1, 1, 1, 1},
-                      lighten(scheme.mid(), 0.7f));
+                      lighten(scheme.mid(), 0.7f), density);
 }
 
-inline Image nothingPicture(Typesetter& ts) {
+inline Image nothingPicture(Typesetter& ts, int density = 1) {
     const Medallion m{hex(0xF2F5F8), hex(0xA3AFBC), hex(0x5A6674), hex(0x27303A), Ring::Silver};
-    return amountTile(ts, m, {"NO", "WIN"}, "TRY AGAIN", hex(0x607080), false);
+    return amountTile(ts, m, {"NO", "WIN"}, "TRY AGAIN", hex(0x607080), false, Rgba{1, 1, 1, 1},
+                      Rgba{1, 1, 1, 1}, density);
 }
 
 // Brushed, mottled foil filling the whole picture; fully opaque.

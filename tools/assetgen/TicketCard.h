@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TicketArt.h"
+#include "TicketCardLayout.h"
 
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ inline void cardWindow(Image& img, const TicketTheme& th, float left, float top,
 // Light security print inside a window: the ticket's name repeated in rows, as on real tickets.
 inline void securityPrint(Image& img, Typesetter& ts, const TicketTheme& th, float left, float top,
                           float right, float bottom) {
-    Image layer(img.width(), img.height());
+    Image layer(img.width() / img.density(), img.height() / img.density(), CLEAR, img.density());
     TextStyle s;
     s.size = 13;
     s.top = s.bottom = withAlpha(th.accent, 0.055f);
@@ -65,10 +66,11 @@ inline void securityPrint(Image& img, Typesetter& ts, const TicketTheme& th, flo
     }
     const Vec2 c{(left + right) * 0.5f, (top + bottom) * 0.5f};
     const Vec2 half{(right - left) * 0.5f - 8.0f, (bottom - top) * 0.5f - 8.0f};
+    const auto k = static_cast<float>(img.density());
     for (int y = 0; y < layer.height(); ++y) {
         for (int x = 0; x < layer.width(); ++x) {
-            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            layer.fadeAlpha(x, y, clamp01(0.5f - sdRoundBox(p, c, half, 12.0f)));
+            const Vec2 p = designPoint(layer, x, y);
+            layer.fadeAlpha(x, y, clamp01(0.5f - sdRoundBox(p, c, half, 12.0f) * k));
         }
     }
     img.draw(layer, 0, 0);
@@ -76,9 +78,10 @@ inline void securityPrint(Image& img, Typesetter& ts, const TicketTheme& th, flo
 
 // The prize list: a heading and the amounts in rows of four, the top prize in gold.
 inline void prizeTable(Image& img, Typesetter& ts, const TicketTheme& th,
-                       const std::vector<int>& amounts, float top, float bottom,
+                       const std::vector<int>& amounts, const CardLayout& layout,
                        const std::string& heading) {
-    cardWindow(img, th, 30.0f, top, 533.0f, bottom, 0.4f);
+    const float top = layout.prizes.top;
+    cardWindow(img, th, layout.prizes.left, top, layout.prizes.right, layout.prizes.bottom, 0.4f);
     TextStyle head;
     head.size = 17;
     head.top = th.accent;
@@ -86,13 +89,12 @@ inline void prizeTable(Image& img, Typesetter& ts, const TicketTheme& th,
     head.outline = 2;
     head.outlineColour = th.accentDeep;
     drawText(img, ts, heading, {281.5f, top + 20.0f}, head);
-    const float rowGap = (bottom - top - 44.0f) / 3.0f;
     for (std::size_t i = 0; i < amounts.size(); ++i) {
         const int row = static_cast<int>(i / 4);
         const int col = static_cast<int>(i % 4);
         const int inRow = row < 2 ? 4 : static_cast<int>(amounts.size()) - 8;
         const float x = 281.5f + (static_cast<float>(col) - (inRow - 1) * 0.5f) * 118.0f;
-        const float y = top + 44.0f + rowGap * (static_cast<float>(row) + 0.5f);
+        const float y = layout.firstPrizeRow + layout.prizeRowStep * static_cast<float>(row);
         const AmountScheme scheme = schemeFor(amounts[i]);
         TextStyle s;
         s.size = i == 0 ? 19 : 17;
@@ -138,18 +140,22 @@ inline void priceBadge(Image& img, Typesetter& ts, const TicketTheme& th, Vec2 c
 }
 
 // The ticket card. The Million card has a window for the bonus cell below its prize list.
-inline Image ticketBackground(Typesetter& ts, const TicketTheme& th) {
+inline Image ticketBackground(Typesetter& ts, const TicketTheme& th, int density = 1) {
     const std::vector<int> amounts = th.amounts();
     const bool bonusWindow = th.kind->hasBonus;
-    Image img(TICKET_WIDTH, TICKET_HEIGHT);
+    const CardLayout layout = cardLayout(bonusWindow);
+    Image img(TICKET_WIDTH, TICKET_HEIGHT, CLEAR, density);
+    const auto k = static_cast<float>(density);
     const Vec2 mid{TICKET_WIDTH * 0.5f, TICKET_HEIGHT * 0.5f};
     const auto card = [&](Vec2 p) { return sdRoundBox(p, mid, mid - Vec2{1, 1}, 30.0f); };
     const std::vector<Rgba> body{th.cardTop, th.cardMid, th.cardTop, th.cardBottom};
-    for (int y = 0; y < TICKET_HEIGHT; ++y) {
-        for (int x = 0; x < TICKET_WIDTH; ++x) {
-            const float fy = static_cast<float>(y) / TICKET_HEIGHT;
-            const float wave = std::sin(0.07f * static_cast<float>(x) +
-                                        3.0f * std::sin(0.011f * static_cast<float>(y)));
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            // Design coordinates of the pixel's corner, as the 1x card has always used.
+            const float dx = static_cast<float>(x) / k;
+            const float dy = static_cast<float>(y) / k;
+            const float fy = dy / TICKET_HEIGHT;
+            const float wave = std::sin(0.07f * dx + 3.0f * std::sin(0.011f * dy));
             Rgba c = ramp(body, fy);
             c = mix(c, th.accent, smoothstep(0.92f, 1.0f, wave) * 0.06f);
             img.set(x, y, c);
@@ -169,23 +175,28 @@ inline Image ticketBackground(Typesetter& ts, const TicketTheme& th) {
     if (!th.goldFoil) {
         title.paint = [](Vec2, float t) { return ramp(silverStops(), t); };
     }
-    title.size = ts.fit(Face::Bold, th.title, 88, 380.0f, 84.0f, title.outline);
-    drawText(img, ts, th.title, {mid.x - 26.0f, 92.0f}, title);
+    const CardBox& tb = layout.title;
+    title.size =
+        ts.fit(Face::Bold, th.title, 88, tb.right - tb.left, tb.bottom - tb.top, title.outline);
+    drawText(img, ts, th.title, {(tb.left + tb.right) * 0.5f, (tb.top + tb.bottom) * 0.5f}, title);
     sparkle(img, {70, 52}, 14.0f, Rgba{1, 1, 1, 0.95f});
     sparkle(img, {430, 128}, 10.0f, Rgba{1, 1, 1, 0.9f});
     sparkle(img, {120, 140}, 7.0f, Rgba{1, 1, 1, 0.8f});
     ribbon(img, ts, {mid.x, 170.0f}, 300.0f, 32.0f, th.goldFoil ? hex(0xC62828) : hex(0xF4511E),
            "SCRATCH TICKET", 20);
-    priceBadge(img, ts, th, {486.0f, 80.0f});
+    priceBadge(img, ts, th,
+               {(layout.badge.left + layout.badge.right) * 0.5f,
+                (layout.badge.top + layout.badge.bottom) * 0.5f});
 
     // play area, prize list and, on the Million card, the bonus window
     // The bottom strip below the prize list stays free for the scene's check button.
-    const float playBottom = bonusWindow ? 588.0f : 766.0f;
-    cardWindow(img, th, 30.0f, 212.0f, 533.0f, playBottom);
-    securityPrint(img, ts, th, 30.0f, 212.0f, 533.0f, playBottom);
+    const CardBox& play = layout.play;
+    cardWindow(img, th, play.left, play.top, play.right, play.bottom);
+    securityPrint(img, ts, th, play.left, play.top, play.right, play.bottom);
+    prizeTable(img, ts, th, amounts, layout, "MATCH 3 AMOUNTS - WIN THAT PRIZE");
     if (bonusWindow) {
-        prizeTable(img, ts, th, amounts, 598.0f, 726.0f, "MATCH 3 AMOUNTS - WIN THAT PRIZE");
-        cardWindow(img, th, 96.0f, 734.0f, 467.0f, 868.0f);
+        const CardBox& bw = layout.bonusWindow;
+        cardWindow(img, th, bw.left, bw.top, bw.right, bw.bottom);
         TextStyle bonus = goldTitle(23, 3, th.accentDeep);
         drawText(img, ts, "BONUS", {158.0f, 786.0f}, bonus);
         TextStyle small;
@@ -199,17 +210,21 @@ inline Image ticketBackground(Typesetter& ts, const TicketTheme& th) {
         foot.size = 15;
         foot.top = foot.bottom = Rgba{1, 1, 1, 0.85f};
         foot.size = 13;
-        drawText(img, ts, "Scratch all cells. Three equal amounts win.", {mid.x, 882.0f}, foot);
+        const CardBox& first = layout.print[0];
+        const CardBox& second = layout.print[1];
+        drawText(img, ts, "Scratch all cells. Three equal amounts win.",
+                 {mid.x, (first.top + first.bottom) * 0.5f}, foot);
         foot.size = 11;
         foot.top = foot.bottom = Rgba{1, 1, 1, 0.55f};
-        drawText(img, ts, "Played for points only - no cash value", {mid.x, 899.0f}, foot);
+        drawText(img, ts, "Played for points only - no cash value",
+                 {mid.x, (second.top + second.bottom) * 0.5f}, foot);
     } else {
-        prizeTable(img, ts, th, amounts, 774.0f, 896.0f, "MATCH 3 AMOUNTS - WIN THAT PRIZE");
         TextStyle foot;
         foot.face = Face::Regular;
         foot.size = 11;
         foot.top = foot.bottom = Rgba{1, 1, 1, 0.6f};
-        drawText(img, ts, "Played for points only - no cash value", {mid.x, 907.0f}, foot);
+        drawText(img, ts, "Played for points only - no cash value",
+                 {mid.x, (layout.print[0].top + layout.print[0].bottom) * 0.5f}, foot);
     }
 
     // metal trim with a row of pearls, then cut the rounded corners
@@ -223,10 +238,9 @@ inline Image ticketBackground(Typesetter& ts, const TicketTheme& th) {
     fill(
         img, whole(img), [&](Vec2 p) { return std::fabs(card(p) + 15.0f) - 0.7f; },
         withAlpha(th.accent, 0.55f));
-    for (int y = 0; y < TICKET_HEIGHT; ++y) {
-        for (int x = 0; x < TICKET_WIDTH; ++x) {
-            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            img.fadeAlpha(x, y, clamp01(0.5f - card(p)));
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            img.fadeAlpha(x, y, clamp01(0.5f - card(designPoint(img, x, y)) * k));
         }
     }
     return img;

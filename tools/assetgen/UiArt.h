@@ -186,8 +186,8 @@ inline Image logo(Typesetter& ts, int density = 1) {
 }
 
 // Portrait home background: night-to-berry gradient, a soft sunburst, bokeh and confetti.
-inline Image homeBackground() {
-    Image img(540, 960);
+inline Image homeBackground(int density = 1) {
+    Image img(540, 960, CLEAR, density);
     const std::vector<Rgba> sky{hex(0x1B0B45), hex(0x43168A), hex(0x7A1E9C), hex(0xC2186B)};
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {

@@ -174,7 +174,7 @@ TEST(ResourcesTest, AHiDpiScreenLoadsThe2xTwinLaidOutAtTheSizeOfThe1xPicture) {
         {2.0f, "Sprites/UI/coin32", 64, 2.0f, 32.0f},
         {2.0f, "Sprites/UI/logo", 920, 2.0f, 460.0f},
         // No twin: the 1x picture, scaled up by the renderer.
-        {2.0f, "Sprites/Home/background", 540, 1.0f, 540.0f},
+        {2.0f, "Sprites/MillionLottery/coverBonus", 96, 1.0f, 96.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " at " + std::to_string(c.scale));
