@@ -85,8 +85,9 @@ inline std::vector<UiPictureMaker> wideUiPictures() {
         return UiPictureMaker{
             resource, [=](int d) { return assetgen::button(width, height, radius, colours, d); }};
     };
-    const auto panel = [](const char* resource, int width, int height) {
-        return UiPictureMaker{resource, [=](int d) { return assetgen::panel(width, height, d); }};
+    const auto panel = [](const char* resource, int width, int height, bool solid = false) {
+        return UiPictureMaker{resource,
+                              [=](int d) { return assetgen::panel(width, height, d, solid); }};
     };
     return {
         button("Sprites/UI/button", 360, 84, 30.0f, orangeButton()),
@@ -101,7 +102,8 @@ inline std::vector<UiPictureMaker> wideUiPictures() {
         panel("Sprites/UI/panel", 480, 640),
         panel("Sprites/UI/panelWide", 500, 300),
         panel("Sprites/UI/panelWin", 500, 420),
-        panel("Sprites/UI/panelInfo", 500, 392),
+        // The ticket's intro panel lies over the card's print: solid, so none shows through.
+        panel("Sprites/UI/panelInfo", 500, 392, true),
     };
 }
 

@@ -8,9 +8,8 @@
 
 namespace assetgen {
 
-// The card is designed on a 563 x 1000 grid and written at the 540 x 960 it fills on screen.
-inline constexpr int TICKET_WIDTH = 563;
-inline constexpr int TICKET_HEIGHT = 1000;
+// The card is designed on a TICKET_WIDTH x TICKET_HEIGHT grid (TicketCardLayout.h) and written
+// at the 540 x 960 it fills on screen.
 inline constexpr int TICKET_ON_SCREEN_WIDTH = 540;
 inline constexpr int TICKET_ON_SCREEN_HEIGHT = 960;
 // The ticket scenes' camera background, which shows round the card's corners.

@@ -7,6 +7,9 @@
 
 namespace assetgen {
 
+inline constexpr int TICKET_WIDTH = 563;
+inline constexpr int TICKET_HEIGHT = 1000;
+
 struct CardBox {
     float left = 0.0f;
     float top = 0.0f;

@@ -86,16 +86,17 @@ inline Image button(int width, int height, float radius, const ButtonColours& co
     return img;
 }
 
-// Rounded glass panel: deep violet, a gold frame and a faint inner line; slightly see-through.
-inline Image panel(int width, int height, int density = 1) {
+// Rounded glass panel: deep violet, a gold frame and a faint inner line; slightly see-through,
+// or solid where it lies over print that would show through its text.
+inline Image panel(int width, int height, int density = 1, bool solid = false) {
     Image img(width, height, CLEAR, density);
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const Vec2 c{w * 0.5f, h * 0.5f};
     const auto box = [&](Vec2 p) { return sdRoundBox(p, c, c - Vec2{2, 2}, 30.0f); };
     fill(img, whole(img), box,
-         verticalGradient(0.0f, h, withAlpha(hex(0x4A2490), 0.93f),
-                          withAlpha(hex(0x1F0D45), 0.95f)));
+         verticalGradient(0.0f, h, withAlpha(hex(0x4A2490), solid ? 1.0f : 0.93f),
+                          withAlpha(hex(0x1F0D45), solid ? 1.0f : 0.95f)));
     fill(
         img, whole(img), [&](Vec2 p) { return std::max(box(p), p.y - 90.0f); },
         verticalGradient(0.0f, 90.0f, Rgba{1, 1, 1, 0.12f}, Rgba{1, 1, 1, 0.0f}));
