@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusLayer.h"
 #include "platform/ui/Image.h"
 
 #include <algorithm>
@@ -50,11 +51,21 @@ void BannerView::sync() {
         rect.pivot = {0.0f, 0.0f};
         banner.addComponent<Image>();
         // The press goes through this view, so a callback set later still counts.
-        banner.addComponent<Button>().listeners.push_back([this] {
+        auto& button = banner.addComponent<Button>();
+        button.focusable = false;
+        button.listeners.push_back([this] {
             if (onClick_) {
                 onClick_();
             }
         });
+    }
+    // A panel the player opened over the whole screen stays above the banner: the banner waits
+    // under it, off the screen, until it closes. (The banner itself never covers the screen.)
+    // (A canvas made this frame has no size yet: it is looked at from the next sync on.)
+    if (const Vec2 screenSize = root->rectTransform()->size();
+        screenSize.x >= 1.0f && screenSize.y >= 1.0f && openPanel(*scene, screenSize) != nullptr) {
+        root->setActive(false);
+        return;
     }
     root->setActive(true);
     SceneObject* banner = root->findChild(PICTURE_NAME);

@@ -3,7 +3,9 @@
 // game's holding the banner picture as a button. Being UI, it takes the taps on it (nothing
 // beneath is pressed or scratched through it) and its press does what the game asks. It keeps
 // the package's own proportions, full screen width; a middle banner goes where the scene marks
-// a slot for it ("AdSlotMiddle"), else to the middle of the screen.
+// a slot for it ("AdSlotMiddle"), else to the middle of the screen. While a panel covers the
+// whole screen the banner is off it, so nothing the player opened lies under it; the keyboard's
+// focus ring passes it by.
 
 #include "platform/core/Math.h"
 

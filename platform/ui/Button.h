@@ -33,6 +33,8 @@ public:
     // Where Tab puts the focus ring first on its panel (else the first in reading order): the
     // safe choice of a question, a screen's main button.
     bool firstFocus = false;
+    // Off: the keyboard's focus ring passes it by (a banner is clicked, never walked to).
+    bool focusable = true;
     Color normalColor = Color::white();
     Color hoverColor{0.9f, 0.9f, 0.9f, 1.0f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};

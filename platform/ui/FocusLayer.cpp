@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
 
 #include <algorithm>
@@ -35,7 +36,32 @@ long rowOf(const SceneObject* o) {
     return -std::lround((r.y + r.height) / 16.0f);
 }
 
+bool holdsLabel(const SceneObject& o) {
+    for (const SceneObject* child : o.transform().children()) {
+        if (child->activeInHierarchy() &&
+            (child->getComponent<Text>() != nullptr || holdsLabel(*child))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+SceneObject* openPanel(const Scene& scene, Vec2 screen) {
+    const auto items = uiDrawList(scene);
+    for (std::size_t i = items.size(); i-- > 0;) {
+        SceneObject* o = items[i].object;
+        const auto* g = o->getComponent<Graphic>();
+        const RectTransform* r = o->rectTransform();
+        if (g != nullptr && r != nullptr && g->enabled && g->raycastTarget &&
+            o->getComponent<Button>() == nullptr && coversScreen(r->worldBounds(), screen) &&
+            holdsLabel(*o)) {
+            return o;
+        }
+    }
+    return nullptr;
+}
 
 FocusLayer topFocusLayer(const Scene& scene, Vec2 screen) {
     const auto items = uiDrawList(scene);
@@ -64,7 +90,7 @@ FocusLayer topFocusLayer(const Scene& scene, Vec2 screen) {
         if (o->getComponent<Button>() != nullptr || o->getComponent<InputField>() != nullptr) {
             layer.controls.push_back(o);
         }
-        if (auto* b = o->getComponent<Button>(); b != nullptr && b->interactable) {
+        if (auto* b = o->getComponent<Button>(); b != nullptr && b->interactable && b->focusable) {
             layer.focusables.push_back(o);
             if (b->cancel) {
                 layer.cancel = b;

@@ -25,4 +25,8 @@ struct FocusLayer {
 
 FocusLayer topFocusLayer(const Scene& scene, Vec2 screenSize);
 
+// The topmost panel opened over the whole screen: a covering graphic that stops clicks and holds
+// labels of its own. A fade's veil (no labels) and a button are not panels. Null when none is.
+SceneObject* openPanel(const Scene& scene, Vec2 screenSize);
+
 } // namespace engine

@@ -41,18 +41,28 @@ TEST_F(GameBannerTest, ThePressOpensTheOddsPanelAndNothingUnderIt) {
     const auto shown = banner->shownRect();
     ASSERT_TRUE(shown.has_value()) << "the bottom banner of a returning player";
     EXPECT_FLOAT_EQ(shown->y, 0.0f);
-    tap("Canvas/ButtonHistory");
-    ASSERT_EQ(scaleOf("Canvas/PanelLog"), 1.0f);
-    // Right under the history panel's CLOSE, on the banner: the banner's press, not CLOSE's.
-    const engine::Rect close =
-        object("Canvas/PanelLog/Frame/ButtonCloseLog").rectTransform()->worldBounds();
-    engine.input().setPointer({close.center().x, shown->center().y});
+    // On the banner, over the footer: the banner's press, not what lies beneath.
+    engine.input().setPointer({shown->center().x, shown->center().y});
     engine.input().setButton(0, true);
     runFrames(1);
     engine.input().setButton(0, false);
     runFrames(2);
-    EXPECT_EQ(scaleOf("Canvas/PanelLog"), 1.0f) << "the history panel stays open";
     EXPECT_EQ(scaleOf("Canvas/PanelOdds"), 1.0f) << "the banner leads to the odds";
+    EXPECT_EQ(scaleOf("Canvas/PanelLog"), 0.0f);
+}
+
+TEST_F(GameBannerTest, APanelThePlayerOpensLiesAboveTheBanner) {
+    seedPlayer("Ann", "2026/12/23", 100);
+    startHome();
+    runSeconds(3.5f);
+    ASSERT_TRUE(banner->shownRect().has_value());
+    tap("Canvas/ButtonHistory");
+    runFrames(1);
+    ASSERT_EQ(scaleOf("Canvas/PanelLog"), 1.0f);
+    EXPECT_FALSE(banner->shownRect().has_value()) << "the history panel covers the banner";
+    tap("Canvas/PanelLog/Frame/ButtonCloseLog");
+    runFrames(2);
+    EXPECT_TRUE(banner->shownRect().has_value()) << "and the banner is back once it closes";
 }
 
 TEST_F(GameBannerTest, NoPanelOfTheHomeScreenKeepsAButtonUnderTheBanner) {

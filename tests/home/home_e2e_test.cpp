@@ -140,23 +140,31 @@ double bannerShare(const engine::Texture& shot, const engine::Texture& banner) {
 
 TEST_F(HomeEndToEnd, ConsentPanelFirstThenTheBannerOnTheNextRun) {
     const std::string first = game.file("consent.png").string();
-    const std::string second = game.file("banner.png").string();
+    const std::string second = game.file("name.png").string();
+    const std::string third = game.file("banner.png").string();
     // Screenshots past the scene's fade-in.
     ASSERT_EQ(run("frames 15\nscreenshot " + first + "\ntap ButtonNPAads\nframes 5\nquit\n"), 0)
         << logText();
-    ASSERT_EQ(run("frames 15\nscreenshot " + second + "\nquit\n"), 0) << logText();
+    // The name panel covers the screen on the next run: the banner waits under it.
+    ASSERT_EQ(run("frames 15\nscreenshot " + second +
+                  "\ntap InputName\ntype Ann\ntap ButtonConfirm\nframes 15\nscreenshot " + third +
+                  "\nquit\n"),
+              0)
+        << logText();
 
     engine::Resources shots(game.workDir());
     engine::Resources assets(SCRATCH_SOURCE_DIR "/assets");
     const auto consent = shots.texture("consent");
+    const auto name = shots.texture("name");
     const auto banner = shots.texture("banner");
     const auto house = assets.texture("Sprites/Ads/bannerMillion");
-    ASSERT_TRUE(consent && banner && house);
+    ASSERT_TRUE(consent && name && banner && house);
     // The consent panel's gold title, only while it is shown.
     const engine::Rect title{130, 852, 250, 26};
     EXPECT_GT(pixelsLike(*consent, title, {1.0f, 0.84f, 0.3f, 1}), 100);
-    EXPECT_EQ(pixelsLike(*banner, title, {1.0f, 0.84f, 0.3f, 1}), 0);
+    EXPECT_EQ(pixelsLike(*name, title, {1.0f, 0.84f, 0.3f, 1}), 0);
     EXPECT_LT(bannerShare(*consent, *house), 0.1);
+    EXPECT_LT(bannerShare(*name, *house), 0.1);
     EXPECT_GT(bannerShare(*banner, *house), 0.9);
 }
 

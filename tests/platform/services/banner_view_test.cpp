@@ -12,7 +12,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusLayer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,31 @@ TEST_F(BannerViewTest, AHiddenOrSuppressedBannerLeavesTheGameReachable) {
     view.sync();
     EXPECT_TRUE(view.shownRect().has_value());
     EXPECT_EQ(bannerPresses, 0);
+}
+
+TEST_F(BannerViewTest, APanelOverTheWholeScreenLiesAboveTheBannerAndTabPassesTheBannerBy) {
+    show(BannerPosition::Bottom);
+    ASSERT_TRUE(view.shownRect().has_value());
+    const engine::Vec2 screen{540.0f, 960.0f};
+    for (const engine::SceneObject* o :
+         engine::topFocusLayer(blank.fx.scene(), screen).focusables) {
+        EXPECT_NE(o->name(), engine::BannerView::PICTURE_NAME) << "the banner is no Tab stop";
+    }
+    // A panel with a label of its own, opened over everything.
+    engine::Scene& scene = blank.fx.scene();
+    engine::SceneObject& panel = scene.createObject("Panel", scene.find("Canvas"));
+    panel.addComponent<engine::RectTransform>().stretchToParent();
+    panel.addComponent<engine::Image>();
+    engine::SceneObject& label = scene.createObject("Title", &panel);
+    label.addComponent<engine::RectTransform>();
+    label.addComponent<engine::Text>().text = "A PANEL";
+    view.sync();
+    EXPECT_FALSE(view.shownRect().has_value());
+    blank.fx.tap({270.0f, 30.0f});
+    EXPECT_EQ(bannerPresses, 0);
+    panel.setActive(false);
+    view.sync();
+    EXPECT_TRUE(view.shownRect().has_value()) << "back once the panel has gone";
 }
 
 } // namespace
