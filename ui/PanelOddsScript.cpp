@@ -20,6 +20,7 @@ struct StyleLook {
     bool bold;
     engine::Color labelColor;
     engine::Color valueColor;
+    float split; // where the label's part of the row ends and the value's begins
 };
 
 StyleLook lookOf(int style) {
@@ -28,15 +29,15 @@ StyleLook lookOf(int style) {
     const engine::Color lilac{0.82f, 0.76f, 0.95f, 1.0f};
     switch (style) {
     case HEADING:
-        return {46.0f, 26, true, gold, gold};
+        return {46.0f, 22, true, gold, gold, 0.62f};
     case CAPTION:
-        return {28.0f, 18, false, lilac, lilac};
+        return {28.0f, 18, false, lilac, lilac, 0.5f};
     case TOTAL:
-        return {34.0f, 21, true, white, gold};
+        return {34.0f, 18, true, white, gold, 0.5f};
     case NOTE:
-        return {52.0f, 17, false, lilac, lilac};
+        return {66.0f, 17, false, lilac, lilac, 0.5f};
     default:
-        return {28.0f, 20, false, white, white};
+        return {28.0f, 20, false, white, white, 0.5f};
     }
 }
 
@@ -138,7 +139,7 @@ void PanelOddsScript::addRow(const std::string& name, const std::string& label,
     rect.anchorMin = {0.0f, 1.0f};
     rect.anchorMax = {1.0f, 1.0f};
     rect.pivot = {0.5f, 1.0f};
-    rect.sizeDelta = {-16.0f, look.height};
+    rect.sizeDelta = {-8.0f, look.height};
     if (style == HEADING || style == TOTAL) {
         row.addComponent<engine::Image>().color = {1.0f, 1.0f, 1.0f,
                                                    style == HEADING ? 0.1f : 0.05f};
@@ -154,9 +155,10 @@ void PanelOddsScript::addRow(const std::string& name, const std::string& label,
         note.color = look.valueColor;
         return;
     }
-    engine::Text& left =
-        addText(scene(), row, "Label", {0.0f, 0.0f}, {0.55f, 1.0f}, engine::TextAnchor::MiddleLeft);
-    engine::Text& right = addText(scene(), row, "Value", {0.35f, 0.0f}, {1.0f, 1.0f},
+    // Label and value each have a part of the row of their own, so they can never meet.
+    engine::Text& left = addText(scene(), row, "Label", {0.0f, 0.0f}, {look.split, 1.0f},
+                                 engine::TextAnchor::MiddleLeft);
+    engine::Text& right = addText(scene(), row, "Value", {look.split, 0.0f}, {1.0f, 1.0f},
                                   engine::TextAnchor::MiddleRight);
     for (engine::Text* text : {&left, &right}) {
         text->fontSize = look.fontSize;
@@ -168,10 +170,10 @@ void PanelOddsScript::addRow(const std::string& name, const std::string& label,
     right.text = value;
     right.color = look.valueColor;
     // A little air at the row's ends.
-    left.gameObject().rectTransform()->sizeDelta = {-12.0f, 0.0f};
-    left.gameObject().rectTransform()->anchoredPosition = {6.0f, 0.0f};
-    right.gameObject().rectTransform()->sizeDelta = {-12.0f, 0.0f};
-    right.gameObject().rectTransform()->anchoredPosition = {-6.0f, 0.0f};
+    left.gameObject().rectTransform()->sizeDelta = {-10.0f, 0.0f};
+    left.gameObject().rectTransform()->anchoredPosition = {5.0f, 0.0f};
+    right.gameObject().rectTransform()->sizeDelta = {-10.0f, 0.0f};
+    right.gameObject().rectTransform()->anchoredPosition = {-5.0f, 0.0f};
 }
 
 void PanelOddsScript::emptyRows() {
