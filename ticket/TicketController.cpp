@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/PressWord.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/SocialNetwork.h"
@@ -186,6 +187,7 @@ void TicketController::startBonusDraw() {
 }
 
 void TicketController::start() {
+    placeResultLines();
     textPoints = scene().find("TextPoints") != nullptr ? scene().find("TextPoints")->ref()
                                                        : engine::ObjectRef();
     setText(textPoints.get(), std::to_string(startBalance()));
@@ -736,9 +738,7 @@ void TicketController::CheckWin() {
         setText(text, "You didn't win...");
         playDefaultClip(*text);
     }
-    if (engine::SceneObject* textReturn = scene().find("TextReturn")) {
-        textReturn->transform().localScale = {1.0f, 1.0f, 1.0f};
-    }
+    showWayHome();
     startRoutine(returnToMain(), "returnToMain");
 }
 
@@ -789,10 +789,40 @@ void TicketController::refuseWin(int total, const std::string& reason) {
         ticketStore->closeLoss(*keptTicket);
         ticketClosed = true;
     }
-    if (engine::SceneObject* textReturn = scene().find("TextReturn")) {
-        textReturn->transform().localScale = {1.0f, 1.0f, 1.0f};
-    }
+    showWayHome();
     startRoutine(returnToMain(), "returnToMain");
+}
+
+void TicketController::placeResultLines() {
+    const engine::Camera* camera = engine::Camera::main(scene());
+    if (camera == nullptr) {
+        return;
+    }
+    const float screenY = camera->worldToScreenPoint({0.0f, kind_.resultLineY, 0.0f}).y;
+    // Above and below the middle of the gap, in screen units from the canvas's centre.
+    const auto place = [&](const char* name, float above) {
+        engine::SceneObject* line = scene().find(name);
+        engine::RectTransform* rect = line != nullptr ? line->rectTransform() : nullptr;
+        if (rect == nullptr) {
+            return;
+        }
+        rect->anchorMin = rect->anchorMax = {0.5f, 0.0f};
+        rect->pivot = {0.5f, 0.5f};
+        rect->anchoredPosition = {0.0f, screenY + above};
+    };
+    place("TextFinished", 22.0f);
+    place("TextReturn", -24.0f);
+}
+
+void TicketController::showWayHome() {
+    for (const char* shown : {"TextReturn", "ButtonPlayAgainLost"}) {
+        if (engine::SceneObject* o = scene().find(shown)) {
+            o->transform().localScale = {1.0f, 1.0f, 1.0f};
+        }
+    }
+    if (engine::SceneObject* check = scene().find("ButtonCheck")) {
+        check->transform().localScale = {0.0f, 0.0f, 0.0f};
+    }
 }
 
 void TicketController::showWinNotSaved(const std::string& message) {

@@ -194,6 +194,10 @@ private:
     void showWinNotSaved(const std::string& message);
     // The balance the scene began with, read from the store again (it changed outside the game).
     void rereadStartBalance();
+    // The result lines go between two rows of cells, where the card has no frame.
+    void placeResultLines();
+    // After a loss: the way home is told, and PLAY AGAIN takes CHECK TICKET's place.
+    void showWayHome();
     // A win the balance cannot hold: told and logged, nothing written, the ticket goes home.
     void refuseWin(int total, const std::string& reason);
     // The balance the scene began with: the home screen's record, or the store's when the

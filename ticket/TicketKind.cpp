@@ -47,6 +47,7 @@ TicketKind makeMillion() {
         {25, 1070000, 0, "number25"},
     };
     kind.cellPositions = rowsOfThree(kind.totalNumbers);
+    kind.resultLineY = 1.0f; // between the rows at y 2 and y 0
     return kind;
 }
 
@@ -75,6 +76,7 @@ TicketKind makeHalfMillion() {
         {30, 1070000, 4, "number30"},
     };
     kind.cellPositions = {{0, 2}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}, {0, -2}};
+    kind.resultLineY = 0.0f; // between the cells at y 1 and y -1
     return kind;
 }
 

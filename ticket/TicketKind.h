@@ -46,6 +46,9 @@ struct TicketKind {
     WinRateRule winRateRule = WinRateRule::Fixed;
     std::vector<PrizeRow> prizeRows;         // in table order, highest amount first
     std::vector<engine::Vec2> cellPositions; // world position of main cell n at index n - 1
+    // World height of the gap between two rows of cells, across the whole play window: where
+    // the result of a lost ticket is written, on no frame and no cell.
+    float resultLineY = 0.0f;
 };
 
 // Template every ticket cell is made from.
