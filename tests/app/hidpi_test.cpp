@@ -30,7 +30,7 @@ std::optional<Shots> play(const TempDir& dir, const std::vector<std::string>& ex
     dir.write("s.txt", "frames 5\ntap ButtonRelevantAds\ntype Ann\nkey return\nwait 6\n"
                        "screenshot " +
                            (dir / "home.png").string() +
-                           "\ntap 270 716\nwait 1\n"
+                           "\ntap 185 716\nwait 1\n"
                            "screenshot " +
                            (dir / "odds.png").string() + "\nquit\n");
     enginetest::GameRun run;
