@@ -5,7 +5,11 @@
 namespace engine {
 
 PixelRect minimumWindowSize(int viewWidth, int viewHeight) {
-    return {0, 0, std::max(1, viewWidth / 2), std::max(1, viewHeight / 2)};
+    const auto scaled = [](int side) {
+        return std::max(1, (side * READABLE_TEXT_PIXELS + SMALLEST_LABEL_SIZE - 1) /
+                               SMALLEST_LABEL_SIZE);
+    };
+    return {0, 0, scaled(viewWidth), scaled(viewHeight)};
 }
 
 PixelRect firstWindowRect(PixelRect usable, int viewWidth, int viewHeight) {

@@ -5,6 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+#include <string>
+
 namespace engine {
 
 class Camera : public Component {
@@ -13,6 +15,9 @@ public:
 
     float orthographicSize = 4.8f;
     Color backgroundColor{0.1f, 0.1f, 0.18f, 1.0f};
+    // A picture (resource path) that fills a window of another shape than the view all round,
+    // the view centred on it; empty: the background colour does. Loaded only where it shows.
+    std::string backdrop;
 
     // Screen pixels (origin bottom-left) to world; z of the result is 0.
     Vec3 screenToWorldPoint(Vec2 screen) const;

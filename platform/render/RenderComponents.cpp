@@ -19,6 +19,7 @@ void registerRenderComponents(ComponentRegistry& r) {
         if (p.contains("backgroundColor")) {
             c.backgroundColor = readColor(p["backgroundColor"]);
         }
+        c.backdrop = p.value("backdrop", std::string());
     });
 }
 

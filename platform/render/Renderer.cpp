@@ -847,6 +847,8 @@ void Renderer::record(const Scene& scene, Resources& resources) {
     clip_.reset();
     const Camera* camera = Camera::main(scene);
     background_ = camera != nullptr ? camera->backgroundColor : Color::black();
+    backdrop_ = camera != nullptr ? camera->backdrop : std::string();
+    resources_ = &resources;
     struct Recording {
         bool& on;
         explicit Recording(bool& flag) : on(flag) { on = true; }
@@ -1018,11 +1020,49 @@ void Renderer::canvasToScreen() {
                          canvasHeight_ >= outputHeight;
     if (!covered) {
         clearToBackground();
+        drawBackdrop(outputWidth, outputHeight);
     }
     // Pixel for pixel: the canvas is at the output's size.
     const SDL_FRect dst{0.0f, 0.0f, static_cast<float>(canvasWidth_) / canvasScaleX_,
                         static_cast<float>(canvasHeight_) / canvasScaleY_};
     SDL_RenderCopyF(renderer_, canvas_.get(), nullptr, &dst);
+}
+
+void Renderer::drawBackdrop(int outputWidth, int outputHeight) {
+    if (backdrop_.empty() || resources_ == nullptr || outputWidth <= 0 || outputHeight <= 0) {
+        return;
+    }
+    const std::shared_ptr<Texture> picture = resources_->texture(backdrop_);
+    SDL_Texture* texture = picture ? gpuTexture(picture) : nullptr;
+    if (texture == nullptr) {
+        return;
+    }
+    // The logical size keeps draws inside the view: it is set aside for this one copy.
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalWidth, &logicalHeight);
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_, &view);
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+    const Vec2 size = picture->screenSize();
+    const float cover = std::max(static_cast<float>(outputWidth) / std::max(1.0f, size.x),
+                                 static_cast<float>(outputHeight) / std::max(1.0f, size.y));
+    const float w = size.x * cover;
+    const float h = size.y * cover;
+    const SDL_FRect dst{(static_cast<float>(outputWidth) - w) * 0.5f,
+                        (static_cast<float>(outputHeight) - h) * 0.5f, w, h};
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    if (logicalWidth > 0 && logicalHeight > 0) {
+        SDL_RenderSetLogicalSize(renderer_, logicalWidth, logicalHeight);
+    } else {
+        SDL_RenderSetViewport(renderer_, &view);
+        SDL_RenderSetScale(renderer_, sx, sy);
+    }
 }
 
 void Renderer::dropExpired() {

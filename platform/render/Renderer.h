@@ -126,6 +126,9 @@ private:
     void canvasToScreen();
     // Clears the whole target (a clear ignores the clip) to the camera's background.
     void clearToBackground();
+    // Fills the whole output, the bars beside the view included, with the camera's backdrop,
+    // scaled to cover it and centred.
+    void drawBackdrop(int outputWidth, int outputHeight);
     void applyClip(const std::optional<PixelBox>& clip);
     // Sets SDL's clip again after a change of target, which drops it.
     void reapplyClip();
@@ -186,6 +189,9 @@ private:
     std::vector<PixelBox> liveBoxes_;     // where this frame's live draws reach
     Color lastBackground_;
     Color background_;
+    // The camera's backdrop for the bars beside the view, and where it is loaded from.
+    std::string backdrop_;
+    Resources* resources_ = nullptr;
     bool recording_ = false;
     bool wholeNext_ = true;
     std::optional<PixelBox> clip_;        // of the draws being recorded

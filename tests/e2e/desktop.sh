@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game as a desktop player meets it, in a real window on a virtual X display, with XTEST
 # keyboard and mouse: the consent chosen with Tab and Return, the name typed without a click and
-# confirmed with Return; the window resized, then a click on GET POINTS opens its panel and
+# confirmed with Return; the window resized (the game's background fills the bars beside the
+# view), then a click on GET POINTS opens its panel and
 # Escape closes it; Tab to the Million ticket and Return buys it. The store is read back with
 # sqlite3.
 #
@@ -62,6 +63,22 @@ read -r scale off_x off_y < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
     printf "%f %f %f\n", s, (w - 540 * s) / 2, (h - 960 * s) / 2 }')
 echo "desktop test: resized to ${WIDTH}x${HEIGHT}+${X}+${Y}, scale $scale"
 [[ "$WIDTH" == 600 && "$HEIGHT" == 900 ]] || fail "the window was not resized (${WIDTH}x${HEIGHT})"
+
+# Beside the view the window shows the game's background, not plain bars of one colour: the
+# home camera's colour is (41, 13, 77), the background a gradient from night to berry.
+bar_colour() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    convert "$work/shot.png" -crop "16x16+$((X + 8))+$((Y + $1))" +repage -resize '1x1!' \
+        -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]\n' info:
+}
+read -r r1 g1 b1 < <(bar_colour 120)
+read -r r2 g2 b2 < <(bar_colour 760)
+echo "desktop test: the bar beside the view at the top ($r1 $g1 $b1), at the bottom ($r2 $g2 $b2)"
+(( (r1 - 41) ** 2 + (g1 - 13) ** 2 + (b1 - 77) ** 2 > 900 ||
+   (r2 - 41) ** 2 + (g2 - 13) ** 2 + (b2 - 77) ** 2 > 900 )) ||
+    fail "the bars beside the view are the plain background colour"
+(( (r1 - r2) ** 2 + (g1 - g2) ** 2 + (b1 - b2) ** 2 > 400 )) ||
+    fail "the bars beside the view are one plain colour"
 
 # Mean brightness of a few logical pixels around a point, from a fresh screenshot.
 brightness() {

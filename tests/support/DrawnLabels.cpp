@@ -1,5 +1,6 @@
 #include "support/DrawnLabels.h"
 
+#include "platform/backend/WindowGeometry.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -432,6 +433,12 @@ std::vector<std::string> screenFaults(const engine::Scene& scene, engine::Resour
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const Label& l = labels[i];
         const Rect own = l.drawn->object->rectTransform()->worldBounds();
+        // The smallest window keeps labels of this size readable, and no smaller.
+        if (l.drawn->label->fontSize < engine::SMALLEST_LABEL_SIZE) {
+            faults.push_back(l.name + " is set at " + std::to_string(l.drawn->label->fontSize) +
+                             ", below the smallest readable size " +
+                             std::to_string(engine::SMALLEST_LABEL_SIZE));
+        }
         if (!inside(l.ink, grown(own, SLACK))) {
             faults.push_back(l.name + " leaves its box " + describe(own) + ": its text lies at " +
                              describe(l.ink));

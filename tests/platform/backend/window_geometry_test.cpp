@@ -36,13 +36,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A second monitor to the right keeps its own origin.
         GeometryCase{"SecondMonitor", {1920, 0, 1280, 1024}, {2301, 51, 518, 921}},
         // A landscape-narrow usable area (a side dock): the width limits the window.
-        GeometryCase{"NarrowArea", {0, 0, 400, 1000}, {20, 180, 360, 640}},
+        GeometryCase{"NarrowArea", {0, 0, 400, 1000}, {14, 170, 372, 660}},
         // Too small for even the minimum: the minimum wins, still centred.
-        GeometryCase{"TinyScreen", {0, 0, 320, 480}, {25, 0, 270, 480}}),
+        GeometryCase{"TinyScreen", {0, 0, 320, 480}, {-26, -90, 372, 660}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WindowGeometryTest, TheMinimumIsHalfTheView) {
-    EXPECT_EQ(engine::minimumWindowSize(540, 960), (PixelRect{0, 0, 270, 480}));
+TEST(WindowGeometryTest, TheMinimumKeepsTheSmallestLabelReadable) {
+    const PixelRect least = engine::minimumWindowSize(540, 960);
+    EXPECT_EQ(least, (PixelRect{0, 0, 372, 660}));
+    // The smallest label drawn in the smallest window is still READABLE_TEXT_PIXELS high.
+    EXPECT_GE(engine::SMALLEST_LABEL_SIZE * least.height, engine::READABLE_TEXT_PIXELS * 960);
+    EXPECT_GE(engine::SMALLEST_LABEL_SIZE * least.width, engine::READABLE_TEXT_PIXELS * 540);
 }
 
 } // namespace
