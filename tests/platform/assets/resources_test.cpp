@@ -173,7 +173,10 @@ TEST(ResourcesTest, AHiDpiScreenLoadsThe2xTwinLaidOutAtTheSizeOfThe1xPicture) {
         {1.5f, "Sprites/UI/coin32", 64, 2.0f, 32.0f},
         {2.0f, "Sprites/UI/coin32", 64, 2.0f, 32.0f},
         {2.0f, "Sprites/UI/logo", 920, 2.0f, 460.0f},
-        // No twin: the 1x picture, scaled up by the renderer.
+        // The pictures under the covers and the backgrounds have twins too.
+        {2.0f, "Sprites/MillionLottery/number25", 192, 2.0f, 96.0f},
+        {2.0f, "Sprites/HalfMillionLottery/background", 1080, 2.0f, 540.0f},
+        // No twin: the 1x picture, scaled up by the renderer (a cover: the grid scratching counts).
         {2.0f, "Sprites/MillionLottery/coverBonus", 96, 1.0f, 96.0f},
     };
     for (const auto& c : cases) {
