@@ -56,8 +56,6 @@ struct ScreenState {
     std::uint64_t seed = 1; // Million and Half-Million: 1 loses, 3 wins
     const char* clock = FIRST_DAY;
     bool diskFull = false;
-    // A fault mended on a branch of its own, reported here and not failed until it lands.
-    std::string mendedElsewhere{};
 };
 
 struct Case {
@@ -118,22 +116,17 @@ TEST_P(ScreenOverlap, LabelsStayInTheirBoxesClearOfEachOtherAndUncovered) {
     for (const std::string& fault : faults) {
         all += "\n  " + fault;
     }
-    if (!s.mendedElsewhere.empty() && !faults.empty()) {
-        GTEST_SKIP() << s.mendedElsewhere << ":" << all;
-    }
     EXPECT_TRUE(faults.empty()) << all;
 }
-
-const char* const TOAST_PLACE = "the toast's band is placed clear of the buttons on its own branch";
 
 std::vector<ScreenState> states() {
     return {
         {"ConsentPanel", "wait 1\n", true},
         {"WelcomePanel", "frames 5\ntap ButtonRelevantAds\nframes 5\n", true},
-        {"ThanksToast", NEW_PLAYER + "wait 1\n", true, 1, FIRST_DAY, false, TOAST_PLACE},
-        {"GreetingToast", "wait 1\n", false, 1, FIRST_DAY, false, TOAST_PLACE},
-        {"DailyRewardToast", "wait 1\n", false, 1, NEXT_DAY, false, TOAST_PLACE},
-        {"StoreErrorNotice", "wait 1\n", false, 1, NEXT_DAY, true, TOAST_PLACE},
+        {"ThanksToast", NEW_PLAYER + "wait 1\n", true, 1, FIRST_DAY, false},
+        {"GreetingToast", "wait 1\n", false, 1, FIRST_DAY, false},
+        {"DailyRewardToast", "wait 1\n", false, 1, NEXT_DAY, false},
+        {"StoreErrorNotice", "wait 1\n", false, 1, NEXT_DAY, true},
         {"Home", HOME},
         {"HomeInfo", HOME + "tap ButtonInfo\nwait 1\n"},
         {"HomeGetPoints", HOME + "tap ButtonGetPoints\nwait 1\n"},
@@ -142,7 +135,7 @@ std::vector<ScreenState> states() {
         {"HomeHistory", HOME + "tap ButtonHistory\nwait 1\n"},
         {"HomeOddsTop", HOME + "tap ButtonOdds\nwait 1\n"},
         {"HomeOddsEnd", HOME + "tap ButtonOdds\nwait 1\n" + SCROLL_TO_END},
-        {"KeptTicketToast", KEEP_TICKET, false, 1, FIRST_DAY, false, TOAST_PLACE},
+        {"KeptTicketToast", KEEP_TICKET, false, 1, FIRST_DAY, false},
         {"HomeWithKeptTicket", KEEP_TICKET + "wait 5\n"},
         {"MillionIntro", MILLION},
         {"MillionOddsTop", MILLION + "tap Canvas/PanelInfo/ButtonOdds\nwait 1\n"},

@@ -239,6 +239,20 @@ const engine::SceneObject* buttonOf(const engine::SceneObject& label) {
     return nullptr;
 }
 
+// Whether what `o` draws is meant to lie over `label`: a panel laid over the screen below it,
+// or a toast's band, which may cover any text but a button's caption (it keeps clear of them).
+bool laidOver(const engine::SceneObject* o, const engine::SceneObject* label) {
+    if (panelOf(o, label) != nullptr) {
+        return true;
+    }
+    for (const engine::SceneObject* p = o; p != nullptr; p = p->transform().parent()) {
+        if (p->name() == "Toast") {
+            return !isAncestor(p, label) && p != label && buttonOf(*label) == nullptr;
+        }
+    }
+    return false;
+}
+
 const engine::Text* captionOf(const engine::SceneObject& button) {
     for (const engine::SceneObject* child : button.transform().children()) {
         if (const auto* text = child->getComponent<engine::Text>(); text != nullptr) {
@@ -456,7 +470,7 @@ std::vector<std::string> screenFaults(const engine::Scene& scene, engine::Resour
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
             // A label on a panel laid over this one's screen hides it: meant.
             if (meets(l.ink, labels[j].ink) &&
-                panelOf(labels[j].drawn->object, l.drawn->object) == nullptr) {
+                !laidOver(labels[j].drawn->object, l.drawn->object)) {
                 faults.push_back(l.name + " runs into " + labels[j].name);
             }
         }
@@ -465,8 +479,8 @@ std::vector<std::string> screenFaults(const engine::Scene& scene, engine::Resour
                 isAncestor(l.drawn->object, d.object) || !meets(d.box, l.ink)) {
                 continue;
             }
-            if (panelOf(d.object, l.drawn->object) != nullptr) {
-                continue; // a panel laid over the screen below it
+            if (laidOver(d.object, l.drawn->object)) {
+                continue; // a panel or a toast laid over the screen below it
             }
             const auto over = intersection(d.box, l.ink);
             if (opacityAt(d, over->center()) > 0.1f) {
