@@ -5,6 +5,7 @@
 #include "player/BoundStatement.h"
 #include "player/SqliteConnection.h"
 #include "player/StoreError.h"
+#include "player/StoreUpgrade.h"
 #include "player/TicketInPlayStore.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -76,6 +77,7 @@ void Database::InitializeDB() {
 
         // The ticket in play has a table of its own; a store from before it gains it here.
         TicketInPlayStore::createTable(connection);
+        store::upgradeOnce(connection);
     });
 }
 

@@ -106,6 +106,10 @@ const std::string IN_PLAY = " and " + T::TICKET_SETTLED + " = 0";
 // SQLite's generic error: a statement that names what the table does not have.
 constexpr int SQLITE_ERROR_CODE = 1;
 
+// What a settled ticket no longer needs, set to null.
+const std::string DROP_PLAY_STATE = T::TICKET_CELLS + " = null, " + T::TICKET_BONUS_CELL +
+                                    " = null, " + T::TICKET_UNCOVERED + " = null";
+
 } // namespace
 
 TicketInPlayStore::TicketInPlayStore(const Database& db)
@@ -125,6 +129,13 @@ int TicketInPlayStore::createTable(SQLite::Database& connection) {
                     "' (" + TICKET_SETTLED + ") where " + TICKET_SETTLED + " = 0;");
     engine::killpoint::afterStoreWrite("create index ticket_in_play");
     return count;
+}
+
+int TicketInPlayStore::pruneSettled(SQLite::Database& connection) {
+    return connection.exec("update " + TABLE_TICKET + " set " + DROP_PLAY_STATE + " where " +
+                           TICKET_SETTLED + " <> 0 and (" + TICKET_CELLS + " is not null or " +
+                           TICKET_BONUS_CELL + " is not null or " + TICKET_UNCOVERED +
+                           " is not null)");
 }
 
 std::optional<TicketInPlay> TicketInPlayStore::inPlay() const {
@@ -282,10 +293,10 @@ std::int32_t TicketInPlayStore::paidFor(StoreWriter& writer, std::int64_t ticket
 void TicketInPlayStore::closeDamaged(StoreWriter& writer, std::int64_t ticket,
                                      std::int64_t refundLogId) {
     const int changed = store::translatingErrors(writer.filePath_, [&] {
-        SQLite::Statement update(writer.connection_, "update " + TABLE_TICKET + " set " +
-                                                         TICKET_SETTLED + " = 1, " +
-                                                         TICKET_WIN_LOG_ID + " = ? where " +
-                                                         TICKET_ID + " = ?" + IN_PLAY);
+        SQLite::Statement update(writer.connection_,
+                                 "update " + TABLE_TICKET + " set " + TICKET_SETTLED + " = 1, " +
+                                     TICKET_WIN_LOG_ID + " = ?, " + DROP_PLAY_STATE + " where " +
+                                     TICKET_ID + " = ?" + IN_PLAY);
         update.bind(1, static_cast<std::int64_t>(refundLogId));
         update.bind(2, static_cast<std::int64_t>(ticket));
         const int count = update.exec();
@@ -303,8 +314,9 @@ void TicketInPlayStore::close(StoreWriter& writer, std::int64_t ticket,
     const int changed = store::translatingErrors(writer.filePath_, [&] {
         SQLite::Statement update(writer.connection_,
                                  "update " + TABLE_TICKET + " set " + TICKET_SETTLED + " = 1, " +
-                                     TICKET_WIN_LOG_ID + " = ? where " + TICKET_ID + " = ?" +
-                                     IN_PLAY + " and " + TICKET_AMOUNT_WON + " is not null");
+                                     TICKET_WIN_LOG_ID + " = ?, " + DROP_PLAY_STATE + " where " +
+                                     TICKET_ID + " = ?" + IN_PLAY + " and " + TICKET_AMOUNT_WON +
+                                     " is not null");
         if (winLogId) {
             update.bind(1, static_cast<std::int64_t>(*winLogId));
         } else {

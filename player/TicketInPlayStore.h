@@ -16,7 +16,10 @@
 //      (the ticket scene hands it to a ScratchStateSaver, so no frame waits for the disk).
 //   4. Closed with the settlement: close() inside the win posting's transaction (with the win's
 //      history row), or on its own for a loss. It refuses a ticket that is not in play, so a
-//      ticket pays at most once. A closed row stays as a record of the ticket.
+//      ticket pays at most once. A closed row stays as a record of the ticket: what the ledger
+//      shows of it (kind, price, purchase and win rows, amounts). Its cells and scratch mask,
+//      which nothing reads again, go in the same write; so do a damaged ticket's when its
+//      refund closes it (closeDamaged).
 //
 // Like Database, every operation opens its own connection; failures throw StoreError and
 // nothing is caught, logged or retried here. The table is created by Database's schema step,
@@ -113,6 +116,9 @@ public:
     // Creates the table and its one-in-play index when missing (the schema step's third
     // statement); returns what SQLite reports for it.
     static int createTable(SQLite::Database& connection);
+    // Drops the cells and scratch masks that settled tickets of an older build still hold, in
+    // one statement; returns how many tickets it pruned.
+    static int pruneSettled(SQLite::Database& connection);
 
 private:
     std::string file_;

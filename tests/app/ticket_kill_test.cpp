@@ -136,11 +136,15 @@ void runTrial(Trial& trial, const std::filesystem::path& dir, const std::filesys
         return;
     }
     const auto was = fields(before);
-    if (was[1] != "-" && (after[1] != was[1] || after[3] != was[3])) {
-        fault("the main draw or its cells changed on resuming");
+    if (was[1] != "-" && after[1] != was[1]) {
+        fault("the main draw changed on resuming");
     }
-    if (was[2] != "-" && (after[2] != was[2] || after[4] != was[4])) {
-        fault("the bonus draw or its cell changed on resuming");
+    if (was[2] != "-" && after[2] != was[2]) {
+        fault("the bonus draw changed on resuming");
+    }
+    // Settled, the ticket keeps what the ledger shows, not its cells or scratches.
+    if (after[3] != "-" || after[4] != "-" || after[5] != "0") {
+        fault("the settled ticket still holds its cells or scratches");
     }
     const long long total = std::stoll(after[1]) + std::stoll(after[2]);
     if (wins != (total > 0 ? 1 : 0)) {

@@ -3,11 +3,16 @@
 #include "StoreQueries.h"
 #include "platform/core/Log.h"
 #include "player/StoreError.h"
+#include "player/TicketInPlayCodec.h"
 #include "player/TicketPosting.h"
 #include "support/TempDir.h"
 
+#include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,7 +135,54 @@ TEST_F(TicketInPlayStoreTest, ScratchStateIsReplacedWhileInPlayAndLeftAloneOnceS
 
     tickets.closeLoss(id);
     EXPECT_FALSE(tickets.saveUncoveredState(id, first));
-    EXPECT_EQ(tickets.find(id)->uncovered, second);
+    EXPECT_TRUE(tickets.find(id)->uncovered.empty());
+}
+
+// What stays of a settled ticket is what the ledger shows; its cells and mask go in the
+// settlement's own write, win or loss.
+TEST_F(TicketInPlayStoreTest, ASettledTicketKeepsOnlyWhatTheLedgerShows) {
+    const std::vector<KeptCellState> scratched = {
+        {"Amount125", false, std::vector<std::uint8_t>(2048, 0xFF)},
+        {"AmountBonus", true, std::vector<std::uint8_t>(2048, 0x0F)}};
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "a win" : "a loss");
+        const std::int64_t id = buy();
+        tickets.keepMainDraw(id, win ? 500 : 0, cells);
+        tickets.keepBonusDraw(id, win ? 50 : 0, bonus);
+        ASSERT_TRUE(tickets.saveUncoveredState(id, scratched));
+        if (win) {
+            postWin(id, 550, 625);
+        } else {
+            tickets.closeLoss(id);
+        }
+        const std::string row = " from ticket where id = " + std::to_string(id);
+        EXPECT_EQ(number("select count(*)" + row +
+                         " and cells is null and bonuscell is null and uncovered is null"),
+                  1);
+        const auto kept = tickets.find(id);
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_TRUE(kept->settled);
+        EXPECT_EQ(kept->kind, "million");
+        EXPECT_EQ(kept->price, 25);
+        EXPECT_EQ(kept->purchaseLogId,
+                  number("select max(id) from log where info = '" + BOUGHT + "'"));
+        EXPECT_EQ(kept->amountWon, win ? 500 : 0);
+        EXPECT_EQ(kept->amountWonBonus, win ? 50 : 0);
+        EXPECT_EQ(kept->winLogId,
+                  win ? std::optional<std::int64_t>(number("select max(id) from log"))
+                      : std::nullopt);
+        EXPECT_TRUE(kept->cells.empty());
+        EXPECT_EQ(kept->bonusCell, std::nullopt);
+        EXPECT_TRUE(kept->uncovered.empty());
+    }
+    // A failed settlement takes nothing away: the ticket in play keeps all it had.
+    const std::int64_t id = buy();
+    tickets.keepMainDraw(id, 500, cells);
+    ASSERT_TRUE(tickets.saveUncoveredState(id, scratched));
+    inspect::refuseWrites(folder.dbFile(), "update of settled on ticket");
+    EXPECT_THROW(postWin(id, 500, 1000), StoreError);
+    EXPECT_EQ(tickets.inPlay()->cells, cells);
+    EXPECT_EQ(tickets.inPlay()->uncovered, scratched);
 }
 
 TEST_F(TicketInPlayStoreTest, SettlementClosesTheTicketWithTheWinAndPaysOnce) {
@@ -213,6 +265,144 @@ TEST(TicketTableTest, AStoreFromBeforeTheTicketTableOpensUnchangedAndGainsIt) {
               (std::vector<std::string>{"id", "kind", "price", "logid", "amountwon", "cells",
                                         "amountwonbonus", "bonuscell", "uncovered", "settled",
                                         "winlogid"}));
+}
+
+// A store as the build before this one leaves it after a few hundred tickets (its statements,
+// as it wrote them): every settled ticket still holds its cells and its scratch mask. It opens
+// pruned once, its file shrinks to what is left, and play goes on.
+TEST(TicketTableTest, AnOlderStoreIsPrunedOnceWhenItOpensAndItsFileShrinks) {
+    engine::Log::setSdlOutput(false);
+    enginetest::TempDir folder;
+    constexpr int SETTLED = 300;
+    const std::vector<KeptCell> layout(6, {"Amount1250",
+                                           1,
+                                           250,
+                                           "Sprites/MillionLottery/number250",
+                                           "Sprites/MillionLottery/cover (1)",
+                                           {-1.5f, 2.0f, 0.0f}});
+    const KeptCell bonusCell = {"AmountBonus",
+                                9,
+                                0,
+                                "Sprites/MillionLottery/number25",
+                                "Sprites/MillionLottery/coverBonus",
+                                {0.0f, -3.0f, 0.0f}};
+    std::mt19937 random(35);
+    std::vector<KeptCellState> scratches;
+    for (const KeptCell& cell : layout) {
+        std::vector<std::uint8_t> mask(1088);
+        for (std::uint8_t& byte : mask) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        scratches.push_back({cell.name, false, mask});
+    }
+    const std::vector<std::uint8_t> blob = store::statesToBlob(scratches);
+    {
+        SQLite::Database old(folder.dbFile().string(),
+                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        old.exec(" create table if not exists 'settings' (user TEXT,lastlogindate TEXT,totalamount "
+                 "INTEGER );");
+        old.exec("create table if not exists 'log' (id INTEGER PRIMARY KEY AUTOINCREMENT, datelog "
+                 "TEXT,timelog TEXT,amountp INTEGER,amountn INTEGER,info TEXT);");
+        old.exec("create table if not exists 'ticket' (id INTEGER PRIMARY KEY AUTOINCREMENT, kind "
+                 "TEXT NOT NULL,price INTEGER NOT NULL,logid INTEGER NOT NULL,amountwon "
+                 "INTEGER,cells TEXT,amountwonbonus INTEGER,bonuscell TEXT,uncovered "
+                 "BLOB,settled INTEGER NOT NULL DEFAULT 0,winlogid INTEGER);");
+        old.exec("create unique index if not exists 'ticket_in_play' on 'ticket' (settled) where "
+                 "settled = 0;");
+        SQLite::Transaction transaction(old);
+        old.exec("insert into settings values ('Ann', '2026/12/22', 500);"
+                 "insert into log (datelog, timelog, amountp, amountn, info) values "
+                 "('2026/12/22', '09:00:00', 500, 0, 'First Time bonus')");
+        SQLite::Statement bought(old, "insert into log (datelog, timelog, amountp, amountn, info) "
+                                      "values ('2026/12/22', '09:01:00', 0, 25, 'You bought new "
+                                      "Scratch Game - Million Game')");
+        SQLite::Statement won(old, "insert into log (datelog, timelog, amountp, amountn, info) "
+                                   "values ('2026/12/22', '09:02:00', 100, 0, 'You won QX points "
+                                   "while playing - Million Game')");
+        SQLite::Statement ticket(old, "insert into ticket (kind, price, logid, amountwon, cells, "
+                                      "amountwonbonus, bonuscell, uncovered, settled, winlogid) "
+                                      "values ('million', 25, ?, ?, ?, 0, ?, ?, ?, ?)");
+        for (int n = 0; n <= SETTLED; ++n) {
+            const bool inPlay = n == SETTLED;
+            const bool wins = !inPlay && n % 4 == 0;
+            bought.exec();
+            bought.reset();
+            ticket.bind(1, static_cast<std::int64_t>(old.getLastInsertRowid()));
+            std::optional<std::int64_t> winRow;
+            if (wins) {
+                won.exec();
+                won.reset();
+                winRow = old.getLastInsertRowid();
+            }
+            ticket.bind(2, wins ? 100 : 0);
+            ticket.bind(3, store::cellsToJson(layout));
+            ticket.bind(4, store::cellToJson(bonusCell));
+            ticket.bind(5, blob.data(), static_cast<int>(blob.size()));
+            ticket.bind(6, inPlay ? 0 : 1);
+            if (winRow) {
+                ticket.bind(7, *winRow);
+            } else {
+                ticket.bind(7);
+            }
+            ticket.exec();
+            ticket.reset();
+        }
+        old.exec("update settings set totalamount = (select sum(amountp) - sum(amountn) from log)");
+        transaction.commit();
+    }
+    const auto storeBytes = [&] {
+        std::uintmax_t bytes = 0;
+        for (const char* suffix : {"", "-wal", "-journal"}) {
+            const auto file = folder.path() / (std::string("scratch.db") + suffix);
+            bytes += std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
+        }
+        return bytes;
+    };
+    const auto ledger = [&] {
+        std::string all;
+        for (const char* sql :
+             {"select group_concat(id || ',' || kind || ',' || price || ',' || logid || ',' || "
+              "amountwon || ',' || amountwonbonus || ',' || settled || ',' || "
+              "coalesce(winlogid, '-'), ';') from ticket",
+              "select group_concat(id || amountp || amountn || info, ';') from log",
+              "select totalamount from settings"}) {
+            all += inspect::strings(folder.dbFile(), sql).at(0) + "\n";
+        }
+        return all;
+    };
+    const std::uintmax_t before = storeBytes();
+    const auto ledgerBefore = ledger();
+    ASSERT_GT(before, static_cast<std::uintmax_t>(SETTLED) * blob.size());
+
+    Database db(folder.str(), true);
+
+    const auto number = [&](const std::string& sql) {
+        return inspect::number(folder.dbFile(), sql);
+    };
+    EXPECT_EQ(number("select count(*) from ticket where settled = 1 and (cells is not null or "
+                     "bonuscell is not null or uncovered is not null)"),
+              0);
+    EXPECT_EQ(ledger(), ledgerBefore);
+    // Of a settled ticket a few dozen bytes stay, beside its history rows.
+    const std::uintmax_t after = storeBytes();
+    EXPECT_LT(after, before / 10) << before << " bytes before";
+    EXPECT_EQ(number("pragma user_version"), 1);
+    // The ticket in play is untouched and plays on.
+    TicketInPlayStore tickets(db);
+    const auto inPlay = tickets.inPlay();
+    ASSERT_TRUE(inPlay.has_value());
+    EXPECT_EQ(inPlay->cells, layout);
+    EXPECT_EQ(inPlay->bonusCell, bonusCell);
+    EXPECT_EQ(inPlay->uncovered, scratches);
+    postTicketWon(db, db.getSettings().amount, 0, "You won", inPlay->id, "2026/12/23", "10:00:00");
+    EXPECT_EQ(tickets.inPlay(), std::nullopt);
+    EXPECT_NO_THROW(postTicketBought(db, db.getSettings().amount - 25, 25, "bought", "million",
+                                     "2026/12/23", "10:01:00"));
+    // Opening again finds nothing to do: the file stays as it is.
+    const std::uintmax_t played = storeBytes();
+    Database again(folder.str(), true);
+    EXPECT_EQ(storeBytes(), played);
+    EXPECT_EQ(number("select count(*) from ticket"), SETTLED + 2);
 }
 
 } // namespace

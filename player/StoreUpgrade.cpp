@@ -1,0 +1,30 @@
+#include "player/StoreUpgrade.h"
+
+#include "platform/device/KillPoint.h"
+#include "player/TicketInPlayStore.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <string>
+
+namespace store {
+
+void upgradeOnce(SQLite::Database& connection) {
+    if (connection.execAndGet("pragma user_version").getInt() >= STORE_VERSION) {
+        return;
+    }
+    if (TicketInPlayStore::pruneSettled(connection) > 0) {
+        engine::killpoint::afterStoreWrite("prune settled tickets");
+    }
+    // The pruned tickets leave most of an older file as free pages, which SQLite keeps. One
+    // vacuum copies what is left (the history and small rows, a few pages a hundred tickets)
+    // into a file of its size; asked on the free pages, so a kill before it is made good.
+    if (connection.execAndGet("pragma freelist_count").getInt() > 0) {
+        connection.exec("vacuum");
+        engine::killpoint::afterStoreWrite("vacuum");
+    }
+    connection.exec("pragma user_version = " + std::to_string(STORE_VERSION));
+    engine::killpoint::afterStoreWrite("pragma user_version");
+}
+
+} // namespace store
