@@ -20,8 +20,27 @@ std::string filePathOf(const std::string& connectionString);
 // How long a connection waits for another's lock before it fails as busy.
 inline constexpr int BUSY_WAIT_MS = 5000;
 
-// Opens read-write, creating a missing file, and reads the schema straight away: SQLite opens
-// lazily, and a file that is not a database should fail here, before anything is written.
+// How the store journals a transaction, the one place that chooses it. On a device's own file
+// system: the write-ahead log, which costs one sync a commit and keeps its two files (-wal and
+// -shm beside scratch.db) from one transaction to the next. The browser's file system has no
+// shared memory for the log's index and the page's durability point is its sync to IndexedDB,
+// so there the rollback journal is kept in memory.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* JOURNAL_MODE = "MEMORY";
+#else
+inline constexpr const char* JOURNAL_MODE = "WAL";
+#endif
+
+// The log's pages are copied back into scratch.db (a checkpoint: two syncs and a burst of
+// writes) once it holds this many. The main thread's connections leave it to the scratch
+// saver's thread, which checkpoints at the lower mark, unless the log has grown far past it.
+inline constexpr int CHECKPOINT_PAGES_OFF_MAIN_THREAD = 1000;
+inline constexpr int CHECKPOINT_PAGES = 4 * CHECKPOINT_PAGES_OFF_MAIN_THREAD;
+
+// Opens read-write, creating a missing file, in JOURNAL_MODE with every commit synced before it
+// returns, and reads the schema straight away: SQLite opens lazily, and a file that is not a
+// database should fail here, before anything is written. Closing it copies nothing back from
+// the log; that is left to the checkpoints above.
 SQLite::Database openConnection(const std::string& filePath);
 
 StoreError storeErrorFrom(const std::string& filePath, const SQLite::Exception& error);

@@ -22,6 +22,8 @@ void upgradeOnce(SQLite::Database& connection) {
     if (connection.execAndGet("pragma freelist_count").getInt() > 0) {
         connection.exec("vacuum");
         engine::killpoint::afterStoreWrite("vacuum");
+        // The vacuumed file is in the log until it is copied back; only then does it shrink.
+        connection.exec("pragma wal_checkpoint(truncate)");
     }
     connection.exec("pragma user_version = " + std::to_string(STORE_VERSION));
     engine::killpoint::afterStoreWrite("pragma user_version");

@@ -86,15 +86,24 @@ std::optional<TicketInPlay> readOne(const std::string& file, const std::string& 
     });
 }
 
+// Where a write runs: the main thread's writes are kill points; the scratch saver's thread
+// counts none, and takes the log's checkpoints off the main thread.
+enum class Thread { Main, Saver };
+
 // Runs one write on its own connection; returns the count of rows it changed.
 template <typename Bind>
-int writeOnce(const std::string& file, const std::string& sql, Bind bind, bool killPoint = true) {
+int writeOnce(const std::string& file, const std::string& sql, Bind bind,
+              Thread thread = Thread::Main) {
     return store::translatingErrors(file, [&] {
         SQLite::Database connection = store::openConnection(file);
+        if (thread == Thread::Saver) {
+            connection.exec("pragma wal_autocheckpoint = " +
+                            std::to_string(store::CHECKPOINT_PAGES_OFF_MAIN_THREAD));
+        }
         SQLite::Statement command(connection, sql);
         bind(command);
         const int changed = command.exec();
-        if (killPoint) {
+        if (thread == Thread::Main) {
             engine::killpoint::afterStoreWrite(sql);
         }
         return changed;
@@ -232,7 +241,7 @@ bool TicketInPlayStore::saveUncoveredState(std::int64_t ticket,
             s.bind(1, blob.data(), static_cast<int>(blob.size()));
             s.bind(2, static_cast<std::int64_t>(ticket));
         },
-        false);
+        Thread::Saver);
     return changed == 1;
 }
 

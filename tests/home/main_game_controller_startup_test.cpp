@@ -469,13 +469,16 @@ TEST_F(StartupTest, ReadOnlyDataFolderEndsTheStartWithTheErrorLogged) {
 TEST_F(StartupTest, ReadOnlyDataFolderRefusesTheDailyRewardWholly) {
     seedPlayer("Bob", "2026/12/22", 40);
     const std::string before = readBytes(dbFile());
+    // The store's log files stay beside it from one run to the next, so the file itself is
+    // taken too: a folder alone would still let them be written.
     const enginetest::ReadOnlyPath readOnly(data.path());
-    if (readOnly.writable()) {
+    const enginetest::ReadOnlyPath readOnlyStore(dbFile());
+    if (readOnly.writable() || readOnlyStore.writable()) {
         GTEST_SKIP() << "cannot make a folder read-only for this user";
     }
     startHome();
 
-    // A real I/O refusal (no journal can be made): told, shown as stored, nothing written.
+    // A real I/O refusal (the file cannot be written): told, shown as stored, nothing written.
     EXPECT_TRUE(log.contains("The daily reward was not saved"));
     EXPECT_EQ(readBytes(dbFile()), before);
     EXPECT_EQ(toasts().size(), 1u);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <sqlite3.h>
@@ -20,6 +21,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -366,6 +369,48 @@ TEST_F(AtomicPostingTest, AFailureAnywhereLeavesBalanceAndHistoryUnchanged) {
         expectUnchanged();
         expectFileReleased();
     }
+}
+
+// A posting costs one sync of the write-ahead log and makes no file: the log and its index
+// stay beside scratch.db from one transaction to the next, and no connection's close copies
+// the log back. What a commit wrote is in those files when it returns, so a game killed right
+// after it finds it there.
+TEST_F(AtomicPostingTest, PostingsAreLoggedAheadInFilesThatStayAndHoldEveryCommit) {
+    namespace fs = std::filesystem;
+    const auto files = [&] {
+        std::vector<std::pair<std::string, ino_t>> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+            struct stat info {};
+            ::stat(entry.path().c_str(), &info);
+            found.emplace_back(entry.path().filename().string(), info.st_ino);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(inspect::strings(folder.dbFile(), "pragma journal_mode"),
+              std::vector<std::string>{"wal"});
+    const auto post = [&](int n) {
+        db->atomically([&](Database::Writer& w) {
+            w.insertRecord(Database::TABLE_LOG,
+                           Database::historyRow("2024/05/02", "09:00:00", n, 0, "posting"));
+            w.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT,
+                                 std::to_string(100 + n));
+        });
+    };
+    post(1);
+    const auto afterFirst = files();
+    EXPECT_EQ(afterFirst.size(), 3u) << ::testing::PrintToString(afterFirst);
+    for (int n = 2; n <= 6; ++n) {
+        post(n);
+        EXPECT_EQ(files(), afterFirst) << "posting " << n;
+    }
+    const fs::path killed = folder.path() / "as-killed";
+    fs::create_directory(killed);
+    for (const char* name : {"scratch.db", "scratch.db-wal"}) {
+        fs::copy_file(folder.path() / name, killed / name);
+    }
+    EXPECT_EQ(Database(killed.string(), false).getSettings().amount, 106);
+    EXPECT_EQ(Database(killed.string(), false).GetAllLog().size(), 7u);
 }
 
 TEST_F(DatabaseTest, DataFolderNamesAreAPlainPathNotAnSqliteUri) {

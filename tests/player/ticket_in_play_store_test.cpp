@@ -387,6 +387,8 @@ TEST(TicketTableTest, AnOlderStoreIsPrunedOnceWhenItOpensAndItsFileShrinks) {
     const std::uintmax_t after = storeBytes();
     EXPECT_LT(after, before / 10) << before << " bytes before";
     EXPECT_EQ(number("pragma user_version"), 1);
+    EXPECT_EQ(inspect::strings(folder.dbFile(), "pragma journal_mode"),
+              std::vector<std::string>{"wal"});
     // The ticket in play is untouched and plays on.
     TicketInPlayStore tickets(db);
     const auto inPlay = tickets.inPlay();
