@@ -1,5 +1,7 @@
 #include "player/ScratchStateSaver.h"
 
+#include <SQLiteCpp/Database.h>
+
 #include <exception>
 #include <utility>
 
@@ -34,6 +36,9 @@ std::optional<std::string> ScratchStateSaver::takeFailure() {
 }
 
 void ScratchStateSaver::run() {
+    // Kept from one save to the next, opened at the first; a failure closes it, and the next
+    // save opens a fresh one.
+    std::optional<SQLite::Database> connection;
     std::unique_lock lock(mutex_);
     while (true) {
         changed_.wait(lock, [this] { return pending_ || stopping_; });
@@ -46,9 +51,13 @@ void ScratchStateSaver::run() {
         lock.unlock();
         std::optional<std::string> failure;
         try {
-            store_.saveUncoveredState(ticket_, states);
+            if (!connection) {
+                connection.emplace(store_.saveConnection());
+            }
+            store_.saveUncoveredState(*connection, ticket_, states);
         } catch (const std::exception& error) {
             failure = error.what();
+            connection.reset();
         }
         lock.lock();
         writing_ = false;

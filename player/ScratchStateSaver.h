@@ -4,9 +4,10 @@
 // twice a second while the player scratches; here the frame only hands the state over.
 //
 // Hand-overs that arrive while a write is under way are folded into one: the latest state
-// wins. Each write is TicketInPlayStore::saveUncoveredState on a connection of its own; the
-// store's other connections wait for it (and it for them) rather than fail as busy. Writes made
-// here are not kill points (those count the main thread's writes).
+// wins. Each write is TicketInPlayStore::saveUncoveredState on the saver's own connection,
+// kept for the saver's life; the store's other connections wait for it (and it for them)
+// rather than fail as busy. Writes made here are not kill points (those count the main
+// thread's writes).
 
 #include "player/TicketInPlay.h"
 #include "player/TicketInPlayStore.h"

@@ -1,6 +1,7 @@
 #include "player/TicketInPlayCodec.h"
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include <limits>
 #include <stdexcept>
@@ -8,7 +9,12 @@
 namespace store {
 namespace {
 
-constexpr std::uint8_t STATE_VERSION = 1;
+// 1: the cells' records as they stand. 2: the same records deflated, after their length.
+constexpr std::uint8_t PLAIN_VERSION = 1;
+constexpr std::uint8_t DEFLATED_VERSION = 2;
+// More than any ticket's covers could hold (seven cells of 1024 x 1024 pixels); a length past
+// it is a damaged row, not a reason to allocate.
+constexpr std::uint64_t MOST_STATE_BYTES = 8u << 20;
 
 nlohmann::json cellJson(const KeptCell& cell) {
     return {{"name", cell.name},       {"id", cell.id},       {"amount", cell.amount},
@@ -113,9 +119,12 @@ KeptCell cellFromJson(std::string_view json) {
     return cellFrom(parsed(json));
 }
 
-std::vector<std::uint8_t> statesToBlob(const std::vector<KeptCellState>& states) {
+namespace {
+
+// The cells' records: for each, name length (2 bytes), name, revealed (1 byte), mask length
+// (4 bytes), mask.
+std::vector<std::uint8_t> records(const std::vector<KeptCellState>& states) {
     std::vector<std::uint8_t> out;
-    out.push_back(STATE_VERSION);
     for (const KeptCellState& state : states) {
         if (state.name.size() > std::numeric_limits<std::uint16_t>::max() ||
             state.uncovered.size() > std::numeric_limits<std::uint32_t>::max()) {
@@ -128,20 +137,15 @@ std::vector<std::uint8_t> statesToBlob(const std::vector<KeptCellState>& states)
         putLittleEndian(out, state.uncovered.size(), 4);
         out.insert(out.end(), state.uncovered.begin(), state.uncovered.end());
     }
+    if (out.size() > MOST_STATE_BYTES) {
+        throw std::invalid_argument("scratch state is too large to keep");
+    }
     return out;
 }
 
-std::vector<KeptCellState> statesFromBlob(std::span<const std::uint8_t> blob) {
+std::vector<KeptCellState> statesFromRecords(std::span<const std::uint8_t> bytes) {
     std::vector<KeptCellState> states;
-    if (blob.empty()) {
-        return states;
-    }
-    Reader in(blob);
-    const auto version = in.number(1);
-    if (version != STATE_VERSION) {
-        throw std::invalid_argument("kept scratch state of unknown version " +
-                                    std::to_string(version));
-    }
+    Reader in(bytes);
     while (!in.done()) {
         KeptCellState state;
         const auto name = in.take(in.number(2));
@@ -156,6 +160,55 @@ std::vector<KeptCellState> statesFromBlob(std::span<const std::uint8_t> blob) {
         states.push_back(std::move(state));
     }
     return states;
+}
+
+std::vector<std::uint8_t> inflated(std::span<const std::uint8_t> deflated, std::uint64_t size) {
+    if (size > MOST_STATE_BYTES) {
+        throw std::invalid_argument("kept scratch state claims " + std::to_string(size) + " bytes");
+    }
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(size));
+    uLongf length = static_cast<uLongf>(out.size());
+    uLong used = static_cast<uLong>(deflated.size());
+    const int result = uncompress2(out.data(), &length, deflated.data(), &used);
+    if (result != Z_OK || length != out.size() || used != deflated.size()) {
+        throw std::invalid_argument("kept scratch state does not inflate to its length");
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> statesToBlob(const std::vector<KeptCellState>& states) {
+    const std::vector<std::uint8_t> plain = records(states);
+    std::vector<std::uint8_t> out;
+    out.push_back(DEFLATED_VERSION);
+    putLittleEndian(out, plain.size(), 4);
+    uLongf length = compressBound(static_cast<uLong>(plain.size()));
+    out.resize(out.size() + length);
+    // Scratched masks are rows of runs, mostly alike from row to row: the fastest level
+    // already takes them to a few per cent.
+    if (compress2(out.data() + 5, &length, plain.data(), static_cast<uLong>(plain.size()),
+                  Z_BEST_SPEED) != Z_OK) {
+        throw std::runtime_error("scratch state could not be compressed");
+    }
+    out.resize(5 + length);
+    return out;
+}
+
+std::vector<KeptCellState> statesFromBlob(std::span<const std::uint8_t> blob) {
+    if (blob.empty()) {
+        return {};
+    }
+    Reader in(blob);
+    const auto version = in.number(1);
+    if (version == PLAIN_VERSION) {
+        return statesFromRecords(blob.subspan(1));
+    }
+    if (version == DEFLATED_VERSION) {
+        const std::uint64_t size = in.number(4);
+        return statesFromRecords(inflated(blob.subspan(5), size));
+    }
+    throw std::invalid_argument("kept scratch state of unknown version " + std::to_string(version));
 }
 
 } // namespace store

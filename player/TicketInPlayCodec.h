@@ -21,10 +21,14 @@ std::vector<KeptCell> cellsFromJson(std::string_view json);
 std::string cellToJson(const KeptCell& cell);
 KeptCell cellFromJson(std::string_view json);
 
-// A version byte, then for every cell: name length (2 bytes, little-endian), name, revealed
-// (1 byte), mask length (4 bytes, little-endian), mask.
+// A version byte, then the cells' records: for every cell, name length (2 bytes,
+// little-endian), name, revealed (1 byte), mask length (4 bytes, little-endian), mask. Version
+// 1 (written before) holds the records as they are; version 2, written now, holds their length
+// (4 bytes, little-endian) and then the records deflated (zlib), as a scratched mask is mostly
+// runs: a save writes a few hundred bytes, not every cell's whole mask.
 std::vector<std::uint8_t> statesToBlob(const std::vector<KeptCellState>& states);
-// Throws std::invalid_argument for a blob that is cut short, too long or of another version.
+// Reads either version. Throws std::invalid_argument for a blob that is cut short, too long,
+// damaged or of another version.
 std::vector<KeptCellState> statesFromBlob(std::span<const std::uint8_t> blob);
 
 } // namespace store

@@ -86,26 +86,15 @@ std::optional<TicketInPlay> readOne(const std::string& file, const std::string& 
     });
 }
 
-// Where a write runs: the main thread's writes are kill points; the scratch saver's thread
-// counts none, and takes the log's checkpoints off the main thread.
-enum class Thread { Main, Saver };
-
-// Runs one write on its own connection; returns the count of rows it changed.
-template <typename Bind>
-int writeOnce(const std::string& file, const std::string& sql, Bind bind,
-              Thread thread = Thread::Main) {
+// Runs one write on its own connection; returns the count of rows it changed. Every such
+// write is the main thread's, and a kill point.
+template <typename Bind> int writeOnce(const std::string& file, const std::string& sql, Bind bind) {
     return store::translatingErrors(file, [&] {
         SQLite::Database connection = store::openConnection(file);
-        if (thread == Thread::Saver) {
-            connection.exec("pragma wal_autocheckpoint = " +
-                            std::to_string(store::CHECKPOINT_PAGES_OFF_MAIN_THREAD));
-        }
         SQLite::Statement command(connection, sql);
         bind(command);
         const int changed = command.exec();
-        if (thread == Thread::Main) {
-            engine::killpoint::afterStoreWrite(sql);
-        }
+        engine::killpoint::afterStoreWrite(sql);
         return changed;
     });
 }
@@ -230,19 +219,31 @@ void TicketInPlayStore::keepBonusDraw(std::int64_t ticket, std::int32_t amountWo
                  ", not drawn yet or its bonus is already kept");
 }
 
+SQLite::Database TicketInPlayStore::saveConnection() const {
+    return store::translatingErrors(file_, [&] {
+        SQLite::Database connection = store::openConnection(file_);
+        connection.exec("pragma wal_autocheckpoint = " +
+                        std::to_string(store::CHECKPOINT_PAGES_OFF_MAIN_THREAD));
+        return connection;
+    });
+}
+
 bool TicketInPlayStore::saveUncoveredState(std::int64_t ticket,
                                            const std::vector<KeptCellState>& states) {
+    SQLite::Database connection = saveConnection();
+    return saveUncoveredState(connection, ticket, states);
+}
+
+bool TicketInPlayStore::saveUncoveredState(SQLite::Database& connection, std::int64_t ticket,
+                                           const std::vector<KeptCellState>& states) {
     const std::vector<std::uint8_t> blob = store::statesToBlob(states);
-    const int changed = writeOnce(
-        file_,
-        "update " + TABLE_TICKET + " set " + TICKET_UNCOVERED + " = ? where " + TICKET_ID + " = ?" +
-            IN_PLAY,
-        [&](SQLite::Statement& s) {
-            s.bind(1, blob.data(), static_cast<int>(blob.size()));
-            s.bind(2, static_cast<std::int64_t>(ticket));
-        },
-        Thread::Saver);
-    return changed == 1;
+    return store::translatingErrors(file_, [&] {
+        SQLite::Statement update(connection, "update " + TABLE_TICKET + " set " + TICKET_UNCOVERED +
+                                                 " = ? where " + TICKET_ID + " = ?" + IN_PLAY);
+        update.bind(1, blob.data(), static_cast<int>(blob.size()));
+        update.bind(2, static_cast<std::int64_t>(ticket));
+        return update.exec() == 1;
+    });
 }
 
 void TicketInPlayStore::closeLoss(std::int64_t ticket) {

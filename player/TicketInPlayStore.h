@@ -91,6 +91,12 @@ public:
     // Returns whether the ticket was still in play. Safe off the main thread (on a connection
     // of its own, and no kill point): ScratchStateSaver calls it there.
     bool saveUncoveredState(std::int64_t ticket, const std::vector<KeptCellState>& states);
+    // The same on `connection`, one from saveConnection() kept by the thread that saves: a
+    // fresh connection for every save would sync the data folder with the log each time. That
+    // connection takes the log's checkpoints, so that the main thread's do not have to.
+    SQLite::Database saveConnection() const;
+    bool saveUncoveredState(SQLite::Database& connection, std::int64_t ticket,
+                            const std::vector<KeptCellState>& states);
 
     // Closes a settled loss on its own connection (one write).
     void closeLoss(std::int64_t ticket);

@@ -9,13 +9,13 @@ set -euo pipefail
 # Building and playing the game (the release preset): no SDL_image, no Google Benchmark.
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev zlib1g-dev
   libsqlitecpp-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
   fonts-symbola fonts-droid-fallback
 )
 # The tests and the benchmarks besides: they compare pictures against SDL_image.
 test_packages=(
-  libsdl2-image-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+  libsdl2-image-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3 strace
   xvfb xdotool x11-apps imagemagick matchbox-window-manager
   desktop-file-utils appstream debootstrap
 )

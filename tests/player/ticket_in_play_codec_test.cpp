@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,20 +63,73 @@ TEST(TicketInPlayCodecTest, ScratchStateComesBackAsItWas) {
     EXPECT_TRUE(store::statesFromBlob({}).empty());
 }
 
-TEST(TicketInPlayCodecTest, ScratchStateThatIsCutOrOfAnotherVersionIsRefused) {
+// What the build before this one wrote (version 1): the cells' records as they stand.
+std::vector<std::uint8_t> plainBlob(const std::string& name, std::uint8_t revealed,
+                                    const std::vector<std::uint8_t>& mask) {
+    std::vector<std::uint8_t> blob{1, static_cast<std::uint8_t>(name.size()), 0};
+    blob.insert(blob.end(), name.begin(), name.end());
+    blob.push_back(revealed);
+    const auto size = static_cast<std::uint32_t>(mask.size());
+    for (int i = 0; i < 4; ++i) {
+        blob.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
+    }
+    blob.insert(blob.end(), mask.begin(), mask.end());
+    return blob;
+}
+
+TEST(TicketInPlayCodecTest, ScratchStateKeptByTheBuildBeforeReadsAsItWas) {
+    const std::vector<KeptCellState> kept = {{"Amount1", true, {1, 2, 3}}};
+    EXPECT_EQ(store::statesFromBlob(plainBlob("Amount1", 1, {1, 2, 3})), kept);
+}
+
+// A ticket's covers half scratched in strokes, as a player leaves them: what a save writes is
+// a small part of the masks it keeps.
+TEST(TicketInPlayCodecTest, AScratchedTicketIsSavedInAFewHundredBytes) {
+    constexpr int SIDE = 128;
+    std::vector<KeptCellState> states;
+    std::size_t maskBytes = 0;
+    for (int cell = 0; cell < 7; ++cell) {
+        std::vector<std::uint8_t> mask(SIDE * SIDE / 8, 0);
+        for (int y = 10 + cell; y < 100; ++y) { // a zig-zag band of 30-pixel strokes
+            const int from = (y * 3 + cell * 7) % 60;
+            for (int x = from; x < from + 50 && x < SIDE; ++x) {
+                mask[static_cast<std::size_t>(y * SIDE + x) / 8] |=
+                    static_cast<std::uint8_t>(1u << ((y * SIDE + x) % 8));
+            }
+        }
+        maskBytes += mask.size();
+        states.push_back({"Amount" + std::to_string(cell), cell == 6, mask});
+    }
+    const std::vector<std::uint8_t> blob = store::statesToBlob(states);
+    EXPECT_EQ(store::statesFromBlob(blob), states);
+    EXPECT_LT(blob.size(), maskBytes / 10) << blob.size() << " bytes for " << maskBytes;
+}
+
+TEST(TicketInPlayCodecTest, ScratchStateThatIsCutDamagedOrOfAnotherVersionIsRefused) {
     const std::vector<std::uint8_t> good = store::statesToBlob({{"Amount1", true, {1, 2, 3}}});
     std::vector<std::vector<std::uint8_t>> bad;
-    for (std::size_t cut = 2; cut < good.size(); ++cut) { // 1: the version alone, no cells
+    for (std::size_t cut = 1; cut < good.size(); ++cut) {
         bad.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
     }
+    const std::vector<std::uint8_t> plain = plainBlob("Amount1", 1, {1, 2, 3});
+    for (std::size_t cut = 2; cut < plain.size(); ++cut) { // 1: the version alone, no cells
+        bad.emplace_back(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(cut));
+    }
     std::vector<std::uint8_t> otherVersion = good;
-    otherVersion[0] = 2;
+    otherVersion[0] = 3;
     bad.push_back(otherVersion);
-    std::vector<std::uint8_t> badFlag = good;
-    badFlag[1 + 2 + 7] = 5; // after the version, the name's length and "Amount1"
-    bad.push_back(badFlag);
+    bad.push_back(plainBlob("Amount1", 5, {1, 2, 3})); // a revealed flag that is neither
+    std::vector<std::uint8_t> longer = good;           // the length it claims is not its own
+    longer[1] += 1;
+    bad.push_back(longer);
+    std::vector<std::uint8_t> huge = good; // nor a length no ticket could have
+    huge[4] = 0x7F;
+    bad.push_back(huge);
+    std::vector<std::uint8_t> damaged = good;
+    damaged.back() ^= 0x55;
+    bad.push_back(damaged);
     for (const auto& blob : bad) {
-        SCOPED_TRACE(blob.size());
+        SCOPED_TRACE(::testing::PrintToString(blob));
         EXPECT_THROW(store::statesFromBlob(blob), std::invalid_argument);
     }
 }
