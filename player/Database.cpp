@@ -58,7 +58,8 @@ Database::Database(const std::string& dataFolder, bool createDB)
 void Database::InitializeDB() {
     const std::string file = store::filePathOf(dbPath);
     store::translatingErrors(file, [&] {
-        SQLite::Database connection = store::openConnection(file);
+        store::ConnectionLease lease = store::useConnection(file);
+        SQLite::Database& connection = lease.get();
 
         const std::string settingsTable = " create table if not exists '" + TABLE_SETTINGS + "' (" +
                                           SETTINGS_USER + " TEXT," + SETTINGS_LAST_LOGIN_DATE +
@@ -85,7 +86,8 @@ void Database::insertRecord(const std::string& table, const ColumnValues& data) 
     const store::BoundStatement statement = store::insertStatement(table, data);
     const std::string file = store::filePathOf(dbPath);
     store::translatingErrors(file, [&] {
-        SQLite::Database connection = store::openConnection(file);
+        store::ConnectionLease lease = store::useConnection(file);
+        SQLite::Database& connection = lease.get();
         store::run(connection, statement);
     });
 }
@@ -95,7 +97,8 @@ void Database::updateSingleRecord(const std::string& table, const std::string& k
     const store::BoundStatement statement = store::updateStatement(table, key, value, where);
     const std::string file = store::filePathOf(dbPath);
     store::translatingErrors(file, [&] {
-        SQLite::Database connection = store::openConnection(file);
+        store::ConnectionLease lease = store::useConnection(file);
+        SQLite::Database& connection = lease.get();
         store::run(connection, statement);
     });
 }
@@ -103,7 +106,8 @@ void Database::updateSingleRecord(const std::string& table, const std::string& k
 std::vector<LogClass> Database::GetAllLog() const {
     const std::string file = store::filePathOf(dbPath);
     return store::translatingErrors(file, [&] {
-        SQLite::Database connection = store::openConnection(file);
+        store::ConnectionLease lease = store::useConnection(file);
+        SQLite::Database& connection = lease.get();
         SQLite::Statement query(connection, "select  * from " + TABLE_LOG + " order by " + LOG_ID +
                                                 " desc limit 100");
         std::vector<LogClass> rows;
@@ -125,7 +129,8 @@ SettingsClass Database::getSettings() const {
     SettingsClass settings;
     const std::string file = store::filePathOf(dbPath);
     store::translatingErrors(file, [&] {
-        SQLite::Database connection = store::openConnection(file);
+        store::ConnectionLease lease = store::useConnection(file);
+        SQLite::Database& connection = lease.get();
         SQLite::Statement query(connection, "select * from " + TABLE_SETTINGS + " limit 1 ");
         while (query.executeStep()) {
             settings.name = optionalText(query.getColumn(0));
@@ -139,7 +144,8 @@ SettingsClass Database::getSettings() const {
 bool Database::hasSettings() const {
     const std::string file = store::filePathOf(dbPath);
     const int rows = store::translatingErrors(file, [&] {
-        SQLite::Database connection = store::openConnection(file);
+        store::ConnectionLease lease = store::useConnection(file);
+        SQLite::Database& connection = lease.get();
         SQLite::Statement query(connection, "select count(*) from (select 1 from " +
                                                 TABLE_SETTINGS + " limit 2)");
         query.executeStep();
@@ -165,7 +171,8 @@ void Database::atomically(const std::function<void(Writer&)>& work) {
     }
     const std::string file = store::filePathOf(dbPath);
     store::translatingErrors(file, [&] {
-        SQLite::Database connection = store::openConnection(file);
+        store::ConnectionLease lease = store::useConnection(file);
+        SQLite::Database& connection = lease.get();
         // Taken for writing from the start: what a posting checks stays true until it commits.
         SQLite::Transaction transaction(connection, SQLite::TransactionBehavior::IMMEDIATE);
         Writer writer(connection, file);

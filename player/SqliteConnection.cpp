@@ -5,6 +5,10 @@
 #include <sqlite3.h>
 
 #include <string_view>
+#include <tuple>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace store {
 
@@ -32,6 +36,96 @@ SQLite::Database openConnection(const std::string& filePath) {
     SQLite::Statement probe(connection, "select count(*) from sqlite_master");
     probe.executeStep();
     return connection;
+}
+
+namespace {
+
+// What makes scratch.db the file a kept connection was opened on.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedNs = 0;
+    bool writable = false;
+    const sqlite3_vfs* fileSystem = nullptr;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const std::string& filePath) {
+    FileIdentity id;
+    id.fileSystem = sqlite3_vfs_find(nullptr);
+    struct stat info {};
+    if (::stat(filePath.c_str(), &info) != 0) {
+        return id;
+    }
+    id.exists = true;
+    id.device = info.st_dev;
+    id.inode = info.st_ino;
+    id.size = info.st_size;
+    id.modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
+                    static_cast<long long>(info.st_mtim.tv_nsec);
+    id.writable = ::access(filePath.c_str(), W_OK) == 0;
+    return id;
+}
+
+struct KeptConnection {
+    std::string filePath;
+    FileIdentity identity;
+    std::optional<SQLite::Database> connection;
+    int users = 0;
+    bool forgotten = false;
+};
+
+KeptConnection& kept() {
+    thread_local KeptConnection connection;
+    return connection;
+}
+
+} // namespace
+
+ConnectionLease::ConnectionLease(SQLite::Database& kept) : connection_(&kept) {}
+
+ConnectionLease::ConnectionLease(SQLite::Database&& own)
+    : own_(std::move(own)), connection_(&*own_) {}
+
+ConnectionLease::~ConnectionLease() {
+    if (own_) {
+        return;
+    }
+    KeptConnection& k = kept();
+    --k.users;
+    if (k.users == 0 && k.forgotten) {
+        k.connection.reset();
+        k.forgotten = false;
+    }
+}
+
+ConnectionLease useConnection(const std::string& filePath) {
+    KeptConnection& k = kept();
+    if (k.users > 0) {
+        return ConnectionLease(openConnection(filePath));
+    }
+    if (!k.connection || k.forgotten || k.filePath != filePath ||
+        !(k.identity == identityOf(filePath))) {
+        k.connection.reset();
+        k.forgotten = false;
+        k.connection.emplace(openConnection(filePath));
+        k.filePath = filePath;
+        k.identity = identityOf(filePath);
+    }
+    ++k.users;
+    return ConnectionLease(*k.connection);
+}
+
+void forgetConnection() {
+    KeptConnection& k = kept();
+    if (k.users > 0) {
+        k.forgotten = true;
+    } else {
+        k.connection.reset();
+    }
 }
 
 StoreError storeErrorFrom(const std::string& filePath, const SQLite::Exception& error) {

@@ -8,6 +8,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -43,15 +44,49 @@ inline constexpr int CHECKPOINT_PAGES = 4 * CHECKPOINT_PAGES_OFF_MAIN_THREAD;
 // the log; that is left to the checkpoints above.
 SQLite::Database openConnection(const std::string& filePath);
 
+// The calling thread's connection to filePath for one operation. The connection is kept from
+// one operation to the next: a fresh connection's first commit also syncs the data folder,
+// two syncs a transaction instead of one. It is opened anew whenever scratch.db is no longer
+// the file it was opened on (replaced, changed by another program, made read-only or writable
+// again), when the default file system changed (a test's fault layer), after a failed
+// operation, and for another file. An operation that starts while the thread's connection is
+// in use by another gets a connection of its own.
+class ConnectionLease {
+public:
+    ~ConnectionLease();
+    ConnectionLease(const ConnectionLease&) = delete;
+    ConnectionLease& operator=(const ConnectionLease&) = delete;
+
+    SQLite::Database& get() { return *connection_; }
+
+private:
+    friend ConnectionLease useConnection(const std::string& filePath);
+    explicit ConnectionLease(SQLite::Database& kept);
+    explicit ConnectionLease(SQLite::Database&& own);
+
+    std::optional<SQLite::Database> own_;
+    SQLite::Database* connection_;
+};
+
+ConnectionLease useConnection(const std::string& filePath);
+
+// Closes the thread's kept connection (once no operation uses it).
+void forgetConnection();
+
 StoreError storeErrorFrom(const std::string& filePath, const SQLite::Exception& error);
 
-// Runs work, rethrowing SQLite's exceptions as StoreError naming the file.
+// Runs work, rethrowing SQLite's exceptions as StoreError naming the file. A failure closes the
+// thread's kept connection, so that nothing of a failed operation stays open.
 template <typename Work>
 decltype(auto) translatingErrors(const std::string& filePath, Work&& work) {
     try {
         return std::forward<Work>(work)();
     } catch (const SQLite::Exception& error) {
+        forgetConnection();
         throw storeErrorFrom(filePath, error);
+    } catch (...) {
+        forgetConnection();
+        throw;
     }
 }
 

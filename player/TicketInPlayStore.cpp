@@ -74,7 +74,8 @@ TicketInPlay ticketFrom(SQLite::Statement& row) {
 std::optional<TicketInPlay> readOne(const std::string& file, const std::string& condition,
                                     const std::optional<std::int64_t>& id) {
     return store::translatingErrors(file, [&]() -> std::optional<TicketInPlay> {
-        SQLite::Database connection = store::openConnection(file);
+        store::ConnectionLease lease = store::useConnection(file);
+        SQLite::Database& connection = lease.get();
         SQLite::Statement query(connection, SELECT_TICKET + condition);
         if (id) {
             query.bind(1, static_cast<std::int64_t>(*id));
@@ -90,7 +91,8 @@ std::optional<TicketInPlay> readOne(const std::string& file, const std::string& 
 // write is the main thread's, and a kill point.
 template <typename Bind> int writeOnce(const std::string& file, const std::string& sql, Bind bind) {
     return store::translatingErrors(file, [&] {
-        SQLite::Database connection = store::openConnection(file);
+        store::ConnectionLease lease = store::useConnection(file);
+        SQLite::Database& connection = lease.get();
         SQLite::Statement command(connection, sql);
         bind(command);
         const int changed = command.exec();
@@ -141,7 +143,8 @@ std::optional<TicketInPlay> TicketInPlayStore::inPlay() const {
     // be read whole is still known as the ticket in play.
     const std::optional<std::int64_t> id =
         store::translatingErrors(file_, [&]() -> std::optional<std::int64_t> {
-            SQLite::Database connection = store::openConnection(file_);
+            store::ConnectionLease lease = store::useConnection(file_);
+            SQLite::Database& connection = lease.get();
             SQLite::Statement query(connection, "select " + TICKET_ID + " from " + TABLE_TICKET +
                                                     " where " + TICKET_SETTLED + " = 0 order by " +
                                                     TICKET_ID + " limit 1");
@@ -168,7 +171,8 @@ std::optional<TicketInPlay> TicketInPlayStore::inPlay() const {
 
 std::optional<std::string> TicketInPlayStore::kindInPlay() const {
     return store::translatingErrors(file_, [&]() -> std::optional<std::string> {
-        SQLite::Database connection = store::openConnection(file_);
+        store::ConnectionLease lease = store::useConnection(file_);
+        SQLite::Database& connection = lease.get();
         SQLite::Statement query(connection, "select " + TICKET_KIND + " from " + TABLE_TICKET +
                                                 " where " + TICKET_SETTLED + " = 0 limit 1");
         if (!query.executeStep()) {
@@ -248,7 +252,8 @@ bool TicketInPlayStore::saveUncoveredState(SQLite::Database& connection, std::in
 
 void TicketInPlayStore::closeLoss(std::int64_t ticket) {
     store::translatingErrors(file_, [&] {
-        SQLite::Database connection = store::openConnection(file_);
+        store::ConnectionLease lease = store::useConnection(file_);
+        SQLite::Database& connection = lease.get();
         StoreWriter writer(connection, file_);
         close(writer, ticket, std::nullopt);
     });

@@ -413,6 +413,30 @@ TEST_F(AtomicPostingTest, PostingsAreLoggedAheadInFilesThatStayAndHoldEveryCommi
     EXPECT_EQ(Database(killed.string(), false).GetAllLog().size(), 7u);
 }
 
+// The store keeps its connection from one operation to the next; a file put in the place of
+// scratch.db (a backup restored) is read as it now is, not as the kept connection last saw it.
+TEST_F(DatabaseTest, AStoreFileReplacedBehindTheGamesBackIsReadAsItNowIs) {
+    Database db = createdStore();
+    insertSettings(db, "Ann", "2024/05/01", "100");
+    ASSERT_EQ(db.getSettings().name, "Ann");
+    const auto restored = folder.path() / "restored.db";
+    {
+        SQLite::Database other(restored.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        other.exec(" create table if not exists 'settings' (user TEXT,lastlogindate TEXT,"
+                   "totalamount INTEGER );"
+                   "insert into settings values ('Bob', '2024/05/02', 200)");
+    }
+    std::filesystem::remove(folder.path() / "scratch.db-wal");
+    std::filesystem::remove(folder.path() / "scratch.db-shm");
+    std::filesystem::rename(restored, folder.dbFile());
+
+    const SettingsClass now = db.getSettings();
+    EXPECT_EQ(now.name, "Bob");
+    EXPECT_EQ(now.amount, 200);
+    db.updateSingleRecord(Database::TABLE_SETTINGS, Database::SETTINGS_TOTAL_AMOUNT, "250");
+    EXPECT_EQ(inspect::number(folder.dbFile(), "select totalamount from settings"), 250);
+}
+
 TEST_F(DatabaseTest, DataFolderNamesAreAPlainPathNotAnSqliteUri) {
     const std::filesystem::path odd = folder.path() / "it's a ?mode=ro#folder %20";
     std::filesystem::create_directory(odd);
