@@ -1,5 +1,5 @@
 #pragma once
-// A fresh folder under the system's temp folder for one benchmark's data, removed with it.
+// A fresh folder for one benchmark's data, removed with it.
 
 #include <filesystem>
 #include <stdexcept>
@@ -12,9 +12,10 @@ namespace bench {
 
 class BenchFolder {
 public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scratch-bench-XXXXXX").string();
+    // Under `root`: the system's temp folder unless a benchmark needs another file system.
+    explicit BenchFolder(
+        const std::filesystem::path& root = std::filesystem::temp_directory_path()) {
+        std::string pattern = (root / "scratch-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot make a temp folder");
         }

@@ -26,7 +26,6 @@
 #include <stdexcept>
 #include <string>
 
-
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
