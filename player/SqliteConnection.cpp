@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <string_view>
-#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,11 +19,26 @@ std::string filePathOf(const std::string& connectionString) {
     return connectionString;
 }
 
+namespace {
+
+constexpr int LOCK_POLL_US = 200;
+
+int waitForLock(void*, int tries) {
+    if (static_cast<long long>(tries) * LOCK_POLL_US >= BUSY_WAIT_MS * 1000LL) {
+        return 0; // busy: the operation fails
+    }
+    ::usleep(LOCK_POLL_US);
+    return 1;
+}
+
+} // namespace
+
 SQLite::Database openConnection(const std::string& filePath) {
     SQLite::Database connection(filePath, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     // A ticket's scratch state is written off the main thread: a connection that meets its lock
-    // waits the moment out instead of failing as busy.
-    connection.setBusyTimeout(BUSY_WAIT_MS);
+    // waits the moment out instead of failing as busy, looking again every fraction of a
+    // millisecond (SQLite's own wait sleeps 1, 2, 5, 10 ms... and oversleeps a short lock).
+    sqlite3_busy_handler(connection.getHandle(), waitForLock, nullptr);
     // A file system without shared memory (a test's fault layer) keeps the rollback journal:
     // the pragma then leaves the mode as it was, which is as durable.
     connection.exec(std::string("pragma journal_mode = ") + JOURNAL_MODE);

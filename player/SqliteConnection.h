@@ -33,9 +33,11 @@ inline constexpr const char* JOURNAL_MODE = "WAL";
 #endif
 
 // The log's pages are copied back into scratch.db (a checkpoint: two syncs and a burst of
-// writes) once it holds this many. The main thread's connections leave it to the scratch
-// saver's thread, which checkpoints at the lower mark, unless the log has grown far past it.
-inline constexpr int CHECKPOINT_PAGES_OFF_MAIN_THREAD = 1000;
+// writes) once it holds this many, and the log starts again from its beginning: its file
+// stays at about this size (4 KB a page). The main thread's connections leave it to the
+// scratch saver's thread, which checkpoints at the lower mark, unless the log has grown far
+// past it.
+inline constexpr int CHECKPOINT_PAGES_OFF_MAIN_THREAD = 256;
 inline constexpr int CHECKPOINT_PAGES = 4 * CHECKPOINT_PAGES_OFF_MAIN_THREAD;
 
 // Opens read-write, creating a missing file, in JOURNAL_MODE with every commit synced before it
