@@ -308,10 +308,20 @@ std::int32_t TicketInPlayStore::paidFor(StoreWriter& writer, std::int64_t ticket
 void TicketInPlayStore::closeDamaged(StoreWriter& writer, std::int64_t ticket,
                                      std::int64_t refundLogId) {
     const int changed = store::translatingErrors(writer.filePath_, [&] {
-        SQLite::Statement update(writer.connection_,
-                                 "update " + TABLE_TICKET + " set " + TICKET_SETTLED + " = 1, " +
-                                     TICKET_WIN_LOG_ID + " = ?, " + DROP_PLAY_STATE + " where " +
-                                     TICKET_ID + " = ?" + IN_PLAY);
+        const std::string close = "update " + TABLE_TICKET + " set " + TICKET_SETTLED + " = 1, " +
+                                  TICKET_WIN_LOG_ID + " = ?";
+        const std::string which = " where " + TICKET_ID + " = ?" + IN_PLAY;
+        // The damage may be a column of its play state gone: then the rest of it stays.
+        std::optional<SQLite::Statement> prepared;
+        try {
+            prepared.emplace(writer.connection_, close + ", " + DROP_PLAY_STATE + which);
+        } catch (const SQLite::Exception& error) {
+            if (error.getErrorCode() != SQLITE_ERROR_CODE) {
+                throw;
+            }
+            prepared.emplace(writer.connection_, close + which);
+        }
+        SQLite::Statement& update = *prepared;
         update.bind(1, static_cast<std::int64_t>(refundLogId));
         update.bind(2, static_cast<std::int64_t>(ticket));
         const int count = update.exec();

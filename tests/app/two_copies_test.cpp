@@ -69,10 +69,19 @@ GameRun copyOfTheGame(const std::filesystem::path& dir, const std::filesystem::p
     return run;
 }
 
+// What the store's files hold: the file and its write-ahead log, where postings land first.
+std::string storeFiles(const std::filesystem::path& data) {
+    std::string bytes = enginetest::readWholeFile(data / "scratch.db");
+    if (std::filesystem::exists(data / "scratch.db-wal")) {
+        bytes += enginetest::readWholeFile(data / "scratch.db-wal");
+    }
+    return bytes;
+}
+
 TEST(TwoCopies, AStartOnADataFolderInUseSaysSoAndEndsWithoutTouchingIt) {
     const enginetest::TempDir work;
     const auto data = preparedPlayer(work);
-    const std::string before = enginetest::readWholeFile(data / "scratch.db");
+    const std::string before = storeFiles(data);
     {
         // Held as a running game holds it.
         const engine::GameLock running(data);
@@ -80,14 +89,14 @@ TEST(TwoCopies, AStartOnADataFolderInUseSaysSoAndEndsWithoutTouchingIt) {
         EXPECT_EQ(enginetest::runGame(second), 1);
         EXPECT_THAT(enginetest::readWholeFile(second.output),
                     ::testing::HasSubstr(IN_USE + " '" + data.string() + "'"));
-        EXPECT_EQ(enginetest::readWholeFile(data / "scratch.db"), before);
+        EXPECT_EQ(storeFiles(data), before);
         // Within one process too, a second hold of the same folder is refused.
         EXPECT_THROW(engine::GameLock{data}, engine::DataFolderInUse);
     }
     // Once the folder is free again the game plays on it.
     const GameRun later = copyOfTheGame(work.path(), data, "later", 3);
     EXPECT_TRUE(played(enginetest::runGame(later))) << enginetest::readWholeFile(later.output);
-    EXPECT_NE(enginetest::readWholeFile(data / "scratch.db"), before);
+    EXPECT_NE(storeFiles(data), before);
     EXPECT_THAT(enginetest::ledgerViolations(data), ::testing::IsEmpty());
 }
 

@@ -144,14 +144,22 @@ TEST_F(TicketInPlayStoreTest, ASettledTicketKeepsOnlyWhatTheLedgerShows) {
     const std::vector<KeptCellState> scratched = {
         {"Amount125", false, std::vector<std::uint8_t>(2048, 0xFF)},
         {"AmountBonus", true, std::vector<std::uint8_t>(2048, 0x0F)}};
+    // Each posting starts from the balance the store holds.
+    const auto buyNext = [&] {
+        return postTicketBought(db, db.getSettings().amount - 25, 25, BOUGHT, "million", DATE,
+                                TIME);
+    };
+    const auto winOf = [&](std::int64_t ticket, int points) {
+        postWin(ticket, points, db.getSettings().amount + points);
+    };
     for (const bool win : {true, false}) {
         SCOPED_TRACE(win ? "a win" : "a loss");
-        const std::int64_t id = buy();
+        const std::int64_t id = buyNext();
         tickets.keepMainDraw(id, win ? 500 : 0, cells);
         tickets.keepBonusDraw(id, win ? 50 : 0, bonus);
         ASSERT_TRUE(tickets.saveUncoveredState(id, scratched));
         if (win) {
-            postWin(id, 550, 625);
+            winOf(id, 550);
         } else {
             tickets.closeLoss(id);
         }
@@ -176,11 +184,11 @@ TEST_F(TicketInPlayStoreTest, ASettledTicketKeepsOnlyWhatTheLedgerShows) {
         EXPECT_TRUE(kept->uncovered.empty());
     }
     // A failed settlement takes nothing away: the ticket in play keeps all it had.
-    const std::int64_t id = buy();
+    const std::int64_t id = buyNext();
     tickets.keepMainDraw(id, 500, cells);
     ASSERT_TRUE(tickets.saveUncoveredState(id, scratched));
     inspect::refuseWrites(folder.dbFile(), "update of settled on ticket");
-    EXPECT_THROW(postWin(id, 500, 1000), StoreError);
+    EXPECT_THROW(winOf(id, 500), StoreError);
     EXPECT_EQ(tickets.inPlay()->cells, cells);
     EXPECT_EQ(tickets.inPlay()->uncovered, scratched);
 }
@@ -405,6 +413,27 @@ TEST(TicketTableTest, AnOlderStoreIsPrunedOnceWhenItOpensAndItsFileShrinks) {
     Database again(folder.str(), true);
     EXPECT_EQ(storeBytes(), played);
     EXPECT_EQ(number("select count(*) from ticket"), SETTLED + 2);
+}
+
+// An older store whose ticket table lacks a column it names (damaged) still opens: nothing is
+// pruned, and the damaged ticket is left to its refund.
+TEST(TicketTableTest, AnOlderStoreWithADamagedTicketTableStillOpens) {
+    engine::Log::setSdlOutput(false);
+    enginetest::TempDir folder;
+    {
+        SQLite::Database old(folder.dbFile().string(),
+                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        old.exec("create table 'ticket' (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT "
+                 "NULL,price INTEGER NOT NULL,logid INTEGER NOT NULL,amountwon INTEGER,cells "
+                 "TEXT,amountwonbonus INTEGER,bonuscell TEXT,settled INTEGER NOT NULL DEFAULT "
+                 "0,winlogid INTEGER);"
+                 "insert into ticket (kind, price, logid, amountwon, cells, settled) values "
+                 "('million', 25, 1, 0, '[]', 1)");
+    }
+    EXPECT_NO_THROW(Database(folder.str(), true));
+    EXPECT_EQ(inspect::number(folder.dbFile(), "pragma user_version"), 1);
+    EXPECT_EQ(inspect::number(folder.dbFile(), "select count(*) from ticket where cells = '[]'"),
+              1);
 }
 
 } // namespace
