@@ -468,7 +468,8 @@ TEST_F(StartupTest, ReadOnlyDataFolderEndsTheStartWithTheErrorLogged) {
 
 TEST_F(StartupTest, ReadOnlyDataFolderRefusesTheDailyRewardWholly) {
     seedPlayer("Bob", "2026/12/22", 40);
-    const std::string before = readBytes(dbFile());
+    const std::filesystem::path wal = data.path() / "scratch.db-wal"; // where postings land
+    const std::string before = readBytes(dbFile()) + readBytes(wal);
     // The store's log files stay beside it from one run to the next, so the file itself is
     // taken too: a folder alone would still let them be written.
     const enginetest::ReadOnlyPath readOnly(data.path());
@@ -480,7 +481,7 @@ TEST_F(StartupTest, ReadOnlyDataFolderRefusesTheDailyRewardWholly) {
 
     // A real I/O refusal (the file cannot be written): told, shown as stored, nothing written.
     EXPECT_TRUE(log.contains("The daily reward was not saved"));
-    EXPECT_EQ(readBytes(dbFile()), before);
+    EXPECT_EQ(readBytes(dbFile()) + readBytes(wal), before);
     EXPECT_EQ(toasts().size(), 1u);
     EXPECT_EQ(toasts().at(0).rfind(DAILY_REWARD_NOT_SAVED.notDone + ": ", 0), 0u);
     EXPECT_EQ(text("Canvas/TopBar/TextPoints").text, "40");
