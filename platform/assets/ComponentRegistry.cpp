@@ -68,7 +68,10 @@ void ComponentRegistry::configureScript(Script& script, const ComponentProps& pr
     if (!fields.is_object()) {
         throw LoadError(ctx.file(), script.gameObject().name(), "\"fields\" must be an object");
     }
-    for (const auto& [name, value] : fields.items()) {
+    for (const auto& item : fields.items()) {
+        // Named, not bound: clang 14 cannot capture a structured binding in the lambda below.
+        const std::string& name = item.key();
+        const nlohmann::json& value = item.value();
         const auto field = script.fields().find(name);
         if (field == script.fields().end()) {
             throw LoadError(ctx.file(), script.gameObject().name(),

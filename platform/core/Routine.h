@@ -9,7 +9,7 @@
 // Creating one runs its first step at once, up to its first co_await. Coroutines take their
 // state as by-value parameters or members, never through a capturing lambda.
 
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <exception>
 #include <string>
 #include <utility>

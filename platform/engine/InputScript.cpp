@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <locale>
+#include <optional>
 #include <sstream>
 
 namespace engine {
@@ -30,10 +32,33 @@ std::vector<std::string> words(std::string_view line) {
     return out;
 }
 
-float number(const std::string& w, int line) {
+// The whole word as a float, or nothing. libc++ 14 (the browser build's) has no from_chars for
+// floats; a stream in the classic locale reads the same words there.
+std::optional<float> parseFloat(const std::string& w) {
     float v = 0.0f;
+#if defined(__cpp_lib_to_chars)
     const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc{} || ptr != w.data() + w.size() || !std::isfinite(v)) {
+    if (ec != std::errc{} || ptr != w.data() + w.size()) {
+        return std::nullopt;
+    }
+#else
+    if (w.empty() || w.front() == '+') {
+        return std::nullopt;
+    }
+    std::istringstream in(w);
+    in.imbue(std::locale::classic());
+    in >> std::noskipws >> v;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof()) {
+        return std::nullopt;
+    }
+#endif
+    return v;
+}
+
+float number(const std::string& w, int line) {
+    const auto parsed = parseFloat(w);
+    const float v = parsed.value_or(0.0f);
+    if (!parsed || !std::isfinite(v)) {
         throw InputScriptError("input script line " + std::to_string(line) + ": '" + w +
                                "' is not a number");
     }
@@ -51,9 +76,7 @@ int wholeNumber(const std::string& w, int line) {
 }
 
 bool isNumber(const std::string& w) {
-    float v = 0.0f;
-    const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    return ec == std::errc{} && ptr == w.data() + w.size();
+    return parseFloat(w).has_value();
 }
 
 // The line after its keyword; names and paths lose trailing blanks, typed text keeps them.
