@@ -1,12 +1,18 @@
 #include "player/ScratchStateSaver.h"
 
+#include "platform/core/Threads.h"
+
 #include <SQLiteCpp/Database.h>
 
 #include <exception>
 #include <utility>
 
 ScratchStateSaver::ScratchStateSaver(TicketInPlayStore store, std::int64_t ticket)
-    : store_(std::move(store)), ticket_(ticket), thread_([this] { run(); }) {}
+    : store_(std::move(store)), ticket_(ticket) {
+    if constexpr (engine::HAS_THREADS) {
+        thread_ = std::thread([this] { run(); });
+    }
+}
 
 ScratchStateSaver::~ScratchStateSaver() {
     {
@@ -14,10 +20,16 @@ ScratchStateSaver::~ScratchStateSaver() {
         stopping_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
 }
 
 void ScratchStateSaver::save(std::vector<KeptCellState> states) {
+    if (!thread_.joinable()) {
+        write(inlineConnection_, states); // no threads: the frame writes it
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         pending_ = std::move(states);
@@ -36,9 +48,7 @@ std::optional<std::string> ScratchStateSaver::takeFailure() {
 }
 
 void ScratchStateSaver::run() {
-    // Kept from one save to the next, opened at the first; a failure closes it, and the next
-    // save opens a fresh one.
-    std::optional<SQLite::Database> connection;
+    std::unique_ptr<SQLite::Database> connection;
     std::unique_lock lock(mutex_);
     while (true) {
         changed_.wait(lock, [this] { return pending_ || stopping_; });
@@ -49,21 +59,27 @@ void ScratchStateSaver::run() {
         pending_.reset();
         writing_ = true;
         lock.unlock();
-        std::optional<std::string> failure;
-        try {
-            if (!connection) {
-                connection.emplace(store_.saveConnection());
-            }
-            store_.saveUncoveredState(*connection, ticket_, states);
-        } catch (const std::exception& error) {
-            failure = error.what();
-            connection.reset();
-        }
+        write(connection, states);
         lock.lock();
         writing_ = false;
-        if (failure) {
-            failure_ = std::move(failure);
-        }
         changed_.notify_all();
+    }
+}
+
+void ScratchStateSaver::write(std::unique_ptr<SQLite::Database>& connection,
+                              const std::vector<KeptCellState>& states) {
+    std::optional<std::string> failure;
+    try {
+        if (!connection) {
+            connection = std::make_unique<SQLite::Database>(store_.saveConnection());
+        }
+        store_.saveUncoveredState(*connection, ticket_, states);
+    } catch (const std::exception& error) {
+        failure = error.what();
+        connection.reset();
+    }
+    if (failure) {
+        const std::lock_guard lock(mutex_);
+        failure_ = std::move(failure);
     }
 }

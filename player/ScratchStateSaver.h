@@ -14,11 +14,16 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace SQLite {
+class Database;
+}
 
 class ScratchStateSaver {
 public:
@@ -37,6 +42,10 @@ public:
 
 private:
     void run();
+    // One write on `connection`, opened at the first and kept from one save to the next; a
+    // failure closes it (the next save opens a fresh one) and is kept for takeFailure().
+    void write(std::unique_ptr<SQLite::Database>& connection,
+               const std::vector<KeptCellState>& states);
 
     TicketInPlayStore store_;
     std::int64_t ticket_;
@@ -46,5 +55,6 @@ private:
     bool writing_ = false;
     bool stopping_ = false;
     std::optional<std::string> failure_;
-    std::thread thread_; // last: starts once everything above exists
+    std::unique_ptr<SQLite::Database> inlineConnection_; // the frame's, where there are no threads
+    std::thread thread_; // last: starts once everything above exists (none without threads)
 };

@@ -8,7 +8,10 @@
 namespace engine {
 
 DecodePool::DecodePool(unsigned threads) {
-    for (unsigned i = 0; i < std::max(1u, threads); ++i) {
+    if (threads == 0) {
+        return; // every job runs inline, in run()
+    }
+    for (unsigned i = 0; i < threads; ++i) {
         SDL_Thread* t = SDL_CreateThread(&DecodePool::entry, "decode", this);
         if (t == nullptr) {
             break;

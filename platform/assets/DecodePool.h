@@ -17,6 +17,7 @@ namespace engine {
 
 class DecodePool {
 public:
+    // No threads: every job runs inline, in run() (a build that cannot start threads).
     explicit DecodePool(unsigned threads);
     ~DecodePool();
     DecodePool(const DecodePool&) = delete;
@@ -25,6 +26,10 @@ public:
     template <class F> auto run(F job) -> std::future<decltype(job())> {
         auto task = std::make_shared<std::packaged_task<decltype(job())()>>(std::move(job));
         auto result = task->get_future();
+        if (threads_.empty()) {
+            (*task)();
+            return result;
+        }
         {
             const std::lock_guard lock(mutex_);
             jobs_.emplace_back([task] { (*task)(); });

@@ -9,6 +9,7 @@
 #include "platform/assets/TtfLibrary.h"
 #include "platform/backend/SdlHandles.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 #include "platform/render/SurfacePixels.h"
 
 #include <SDL.h>
@@ -181,8 +182,9 @@ void Resources::FontDeleter::operator()(TTF_Font* f) const {
 }
 
 Resources::Resources(std::filesystem::path root)
-    : root_(std::move(root)), decoder_(std::make_unique<DecodePool>(std::min(
-                                  4u, std::max(1u, std::thread::hardware_concurrency())))) {}
+    : root_(std::move(root)),
+      decoder_(std::make_unique<DecodePool>(
+          HAS_THREADS ? std::min(4u, std::max(1u, std::thread::hardware_concurrency())) : 0u)) {}
 
 const TtfLibrary* Resources::ttf() {
     // At the first font, not before: the library is still loading while the scene is built.

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 #include <SDL.h>
 
@@ -21,6 +22,10 @@ void AudioSystem::open() {
         return;
     }
     state_.store(State::Opening, std::memory_order_release);
+    if constexpr (!HAS_THREADS) {
+        openDevice(this);
+        return;
+    }
     opener_ = SDL_CreateThread(&AudioSystem::openDevice, "audio-open", this);
     if (opener_ == nullptr) {
         failure_ = std::string("No audio: ") + SDL_GetError();

@@ -5,6 +5,7 @@
 namespace engine {
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 constexpr const char* LIBRARY = "libSDL2_mixer-2.0.so.0";
 
 template <class F> bool find(void* object, const char* name, F& into, std::string& failure) {
@@ -14,6 +15,7 @@ template <class F> bool find(void* object, const char* name, F& into, std::strin
     }
     return into != nullptr;
 }
+#endif
 
 } // namespace
 
@@ -21,28 +23,38 @@ template <class F> bool find(void* object, const char* name, F& into, std::strin
 // and what they keep for the process would be lost with their code.
 MixerLibrary::~MixerLibrary() = default;
 
+// Each function of the library, found by name in it or, where it is linked in, taken as it is.
+#if defined(__EMSCRIPTEN__)
+#define SCRATCH_MIX_FUNCTION(field, symbol) ((mixer->field = &symbol), true)
+#else
+#define SCRATCH_MIX_FUNCTION(field, symbol) find(o, #symbol, mixer->field, failure)
+#endif
+
 std::unique_ptr<MixerLibrary> MixerLibrary::load(std::string& failure) {
     std::unique_ptr<MixerLibrary> mixer(new MixerLibrary());
+#if !defined(__EMSCRIPTEN__)
     mixer->object_ = SDL_LoadObject(LIBRARY);
     if (mixer->object_ == nullptr) {
         failure = std::string("Cannot load ") + LIBRARY + ": " + SDL_GetError();
         return nullptr;
     }
     void* o = mixer->object_;
+#endif
     failure.clear();
-    const bool all = find(o, "Mix_OpenAudio", mixer->openAudio, failure) &
-                     find(o, "Mix_CloseAudio", mixer->closeAudio, failure) &
-                     find(o, "Mix_AllocateChannels", mixer->allocateChannels, failure) &
-                     find(o, "Mix_LoadWAV_RW", mixer->loadWavRw, failure) &
-                     find(o, "Mix_FreeChunk", mixer->freeChunk, failure) &
-                     find(o, "Mix_PlayChannelTimed", mixer->playChannelTimed, failure) &
-                     find(o, "Mix_HaltChannel", mixer->haltChannel, failure) &
-                     find(o, "Mix_Volume", mixer->volume, failure) &
-                     find(o, "Mix_MasterVolume", mixer->masterVolume, failure);
+    const bool all = SCRATCH_MIX_FUNCTION(openAudio, Mix_OpenAudio) &
+                     SCRATCH_MIX_FUNCTION(closeAudio, Mix_CloseAudio) &
+                     SCRATCH_MIX_FUNCTION(allocateChannels, Mix_AllocateChannels) &
+                     SCRATCH_MIX_FUNCTION(loadWavRw, Mix_LoadWAV_RW) &
+                     SCRATCH_MIX_FUNCTION(freeChunk, Mix_FreeChunk) &
+                     SCRATCH_MIX_FUNCTION(playChannelTimed, Mix_PlayChannelTimed) &
+                     SCRATCH_MIX_FUNCTION(haltChannel, Mix_HaltChannel) &
+                     SCRATCH_MIX_FUNCTION(volume, Mix_Volume) &
+                     SCRATCH_MIX_FUNCTION(masterVolume, Mix_MasterVolume);
     if (!all) {
         return nullptr;
     }
     return mixer;
 }
+#undef SCRATCH_MIX_FUNCTION
 
 } // namespace engine
