@@ -45,6 +45,11 @@ namespace {
 constexpr int SCREEN_WIDTH = 540;
 constexpr int SCREEN_HEIGHT = 960;
 constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
+#if defined(__EMSCRIPTEN__)
+constexpr bool IN_BROWSER = true; // the window is the page's canvas
+#else
+constexpr bool IN_BROWSER = false;
+#endif
 
 // The folder given on the command line, else the first of the usual places that holds assets.
 std::optional<std::filesystem::path> assetsFolder(const AppOptions& options) {
@@ -205,6 +210,8 @@ std::optional<RunPlan> readPlan(const AppOptions& options) {
     return plan;
 }
 
+} // namespace
+
 // The backend, the engine, the platform services and the banner of one run, wired together.
 // Members are made in this order and go in the reverse: the engine before its backend.
 class GameWiring {
@@ -223,7 +230,8 @@ public:
                       ? engine::makeHeadlessBackend(SCREEN_WIDTH, SCREEN_HEIGHT, HEADLESS_FRAME,
                                                     options.scale)
                       : engine::makeWindowBackend({"Scratch & Win", SCREEN_WIDTH, SCREEN_HEIGHT,
-                                                   (plan.assets / "Icons/icon256.png").string()});
+                                                   (plan.assets / "Icons/icon256.png").string(),
+                                                   IN_BROWSER});
         engine = std::make_unique<engine::Engine>(config);
         // SDL_ttf loads while the services and the first scene are made; only now, as a thread
         // (the engine's decoding ones) cannot start while a library is being loaded.
@@ -269,104 +277,129 @@ public:
     std::unique_ptr<GameServices> services;
 };
 
-// Loads the first scene and runs frames until the player quits, the input script or the
-// frame limit ends, or a stop signal comes. Returns the exit code.
-int runFrames(const AppOptions& options, RunPlan& plan, GameWiring& game) {
-    engine::Engine& engine = *game.engine;
-    engine::Backend& backend = *game.backend;
-    engine::Renderer& renderer = backend.renderer();
-    engine.scenes().readBuildList();
-    const std::string first =
-        !options.scene.empty() ? options.scene : engine.scenes().buildList().at(0);
-    engine.scenes().loadSceneNow(first);
-
-    std::unique_ptr<engine::InputScriptDriver> driver;
-    if (!options.inputFile.empty()) {
-        driver =
-            std::make_unique<engine::InputScriptDriver>(std::move(plan.commands), HEADLESS_FRAME);
+// Loads the first scene and runs frames until the player quits, the input script or the frame
+// limit ends, or a stop signal comes.
+class FrameLoop {
+public:
+    FrameLoop(const AppOptions& options, RunPlan& plan, GameWiring& game)
+        : options_(options), game_(game) {
+        engine::Engine& engine = *game.engine;
+        engine.scenes().readBuildList();
+        const std::string first =
+            !options.scene.empty() ? options.scene : engine.scenes().buildList().at(0);
+        engine.scenes().loadSceneNow(first);
+        if (!options.inputFile.empty()) {
+            driver_ = std::make_unique<engine::InputScriptDriver>(std::move(plan.commands),
+                                                                  HEADLESS_FRAME);
+        }
+        if (!options.statsFile.empty()) {
+            stats_.open(options.statsFile, std::ios::trunc);
+            if (!stats_) {
+                throw std::runtime_error("Cannot write the stats file '" + options.statsFile + "'");
+            }
+        }
+        catchStopSignals();
     }
-    std::ofstream stats;
-    if (!options.statsFile.empty()) {
-        stats.open(options.statsFile, std::ios::trunc);
-        if (!stats) {
-            throw std::runtime_error("Cannot write the stats file '" + options.statsFile + "'");
-        }
-    }
 
-    catchStopSignals();
-    for (long frame = 1; options.maxFrames == 0 || frame <= options.maxFrames; ++frame) {
-        engine::killpoint::atFrame(frame);
-        if (stopRequested()) {
-            break;
+    // The next frame's input and scripts; false when the run ends instead.
+    bool update() {
+        ++frame_;
+        if (options_.maxFrames != 0 && frame_ > options_.maxFrames) {
+            return false;
         }
-        if (!backend.pumpEvents(engine.input())) {
-            break;
+        engine::Engine& engine = *game_.engine;
+        engine::Backend& backend = *game_.backend;
+        engine::killpoint::atFrame(frame_);
+        if (stopRequested() || !backend.pumpEvents(engine.input())) {
+            return false;
         }
-        if (driver && !driver->beforeFrame(engine, &renderer)) {
-            break;
+        if (driver_ && !driver_->beforeFrame(engine, &backend.renderer())) {
+            return false;
         }
         if (desktopShortcuts(engine, backend) == Shortcut::Quit) {
-            break;
+            return false;
         }
-        if (frame == 2) {
+        if (frame_ == 2) {
             // Once the first frame is on screen: loading the mixer and looking for a sound card
             // would hold it up, or share the processor with it.
             engine.audio().open();
         }
-        const auto t0 = Clock::now();
-        engine.frame(driver ? HEADLESS_FRAME : backend.frameSeconds());
-        game.services->syncBanner();
-        const auto t1 = Clock::now();
-        if (!GameWiring::drawingSkipped(options)) {
+        started_ = Clock::now();
+        engine.frame(driver_ ? HEADLESS_FRAME : backend.frameSeconds());
+        game_.services->syncBanner();
+        updated_ = Clock::now();
+        return true;
+    }
+
+    // Draws and shows the frame update() made; false when the game asked to quit.
+    bool draw() {
+        engine::Engine& engine = *game_.engine;
+        engine::Backend& backend = *game_.backend;
+        engine::Renderer& renderer = backend.renderer();
+        if (!GameWiring::drawingSkipped(options_)) {
             renderer.render(engine.scene(), engine.resources());
             backend.present();
             // One picture a frame made ready ahead, so a panel's first frame does not
             // decode it; none after the last frame there will be.
-            if (options.maxFrames == 0 || frame < options.maxFrames) {
+            if (options_.maxFrames == 0 || frame_ < options_.maxFrames) {
                 renderer.prepare(engine.scene(), 1);
             }
         }
-        const auto t2 = Clock::now();
-        if (stats.is_open()) {
-            stats << frame << ' ' << micros(t1 - t0) << ' ' << micros(t2 - t1) << ' '
-                  << micros(t2 - t0) << '\n';
+        const auto drawn = Clock::now();
+        if (stats_.is_open()) {
+            stats_ << frame_ << ' ' << micros(updated_ - started_) << ' '
+                   << micros(drawn - updated_) << ' ' << micros(drawn - started_) << '\n';
         }
-        if (engine.device().quitRequested()) {
-            break;
+        return !engine.device().quitRequested();
+    }
+
+    // The run's exit code, once it has ended.
+    int finish() {
+        int exitCode = 0;
+        if (driver_ && !driver_->problems().empty()) {
+            exitCode = 3;
         }
+        // Timings that never reached their file (a full device) are an error, not silence.
+        errno = 0;
+        if (stats_.is_open() && (!stats_ || !stats_.flush())) {
+            const std::string why =
+                "The stats file '" + options_.statsFile + "' could not be written: " +
+                (errno != 0 ? engine::systemErrorReason(errno) : "the write failed");
+            engine::Log::error(why);
+            std::cerr << why << '\n';
+            exitCode = 1;
+        }
+        return exitCode;
     }
-    int exitCode = 0;
-    if (driver && !driver->problems().empty()) {
-        exitCode = 3;
-    }
-    // Timings that never reached their file (a full device) are an error, not silence.
-    errno = 0;
-    if (stats.is_open() && (!stats || !stats.flush())) {
-        const std::string why =
-            "The stats file '" + options.statsFile + "' could not be written: " +
-            (errno != 0 ? engine::systemErrorReason(errno) : "the write failed");
-        engine::Log::error(why);
-        std::cerr << why << '\n';
-        exitCode = 1;
-    }
-    return exitCode;
-}
 
-} // namespace
+private:
+    const AppOptions& options_;
+    GameWiring& game_;
+    std::unique_ptr<engine::InputScriptDriver> driver_;
+    std::ofstream stats_;
+    long frame_ = 0;
+    Clock::time_point started_;
+    Clock::time_point updated_;
+};
 
-int runApp(const AppOptions& options) {
+GameRun::GameRun(const AppOptions& options) : options_(options) {}
+
+GameRun::~GameRun() = default;
+
+std::unique_ptr<GameRun> GameRun::start(const AppOptions& options, int& exitCode) {
     engine::Log::setTerminalLevel(options.verbose ? engine::LogLevel::Info
                                                   : engine::LogLevel::Warning);
-    // Held for the whole run: its sink goes on every way out of here.
-    std::optional<engine::LogFile> logFile;
+    std::unique_ptr<GameRun> run(new GameRun(options));
+    exitCode = 1;
+    // Held for the whole run: its sink goes on every way out.
     if (!options.logFile.empty()) {
-        logFile.emplace(options.logFile);
+        run->logFile_.emplace(options.logFile);
         // A file that opens can still refuse every line (a full disk): the first one tells.
         engine::Log::info(std::string("scratchgame ") + SCRATCH_VERSION);
-        if (!logFile->isOpen() || !logFile->failure().empty()) {
+        if (!run->logFile_->isOpen() || !run->logFile_->failure().empty()) {
             std::cerr << "Cannot write the log file '" << options.logFile
-                      << "': " << logFile->failure() << '\n';
-            return 1;
+                      << "': " << run->logFile_->failure() << '\n';
+            return nullptr;
         }
     }
     if (options.seed) {
@@ -374,29 +407,63 @@ int runApp(const AppOptions& options) {
     }
     auto plan = readPlan(options);
     if (!plan) {
-        return 1;
+        return nullptr;
     }
     engine::Log::info("Assets from " + plan->assets.string());
     try {
-        GameWiring game(options, *plan);
-        int exitCode = runFrames(options, *plan, game);
-        // A log that stopped taking lines during the run (the disk filled) is an error too.
-        if (logFile && !logFile->failure().empty()) {
-            std::cerr << "The log file '" << options.logFile
-                      << "' could not be written: " << logFile->failure() << '\n';
-            exitCode = 1;
-        }
-        return exitCode;
+        run->game_ = std::make_unique<GameWiring>(run->options_, *plan);
+        run->loop_ = std::make_unique<FrameLoop>(run->options_, *plan, *run->game_);
     } catch (const engine::DataFolderInUse& e) {
         engine::Log::error(e.what());
         std::cerr << e.what() << '\n';
         if (!options.headless) {
             engine::showMessageBox("Scratch & Win", e.what());
         }
-        return 1;
+        return nullptr;
     } catch (const std::exception& e) {
-        engine::Log::error(std::string("The game cannot start: ") + e.what());
-        std::cerr << "The game cannot start: " << e.what() << '\n';
+        cannotStart(e);
+        return nullptr;
+    }
+    exitCode = 0;
+    return run;
+}
+
+void GameRun::cannotStart(const std::exception& e) {
+    engine::Log::error(std::string("The game cannot start: ") + e.what());
+    std::cerr << "The game cannot start: " << e.what() << '\n';
+}
+
+bool GameRun::update() {
+    return loop_->update();
+}
+
+bool GameRun::draw() {
+    return loop_->draw();
+}
+
+int GameRun::finish() {
+    int exitCode = loop_->finish();
+    // A log that stopped taking lines during the run (the disk filled) is an error too.
+    if (logFile_ && !logFile_->failure().empty()) {
+        std::cerr << "The log file '" << options_.logFile
+                  << "' could not be written: " << logFile_->failure() << '\n';
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+int runApp(const AppOptions& options) {
+    int exitCode = 0;
+    const auto run = GameRun::start(options, exitCode);
+    if (!run) {
+        return exitCode;
+    }
+    try {
+        while (run->update() && run->draw()) {
+        }
+        return run->finish();
+    } catch (const std::exception& e) {
+        GameRun::cannotStart(e);
         return 1;
     }
 }

@@ -29,6 +29,9 @@ struct WindowOptions {
     int viewWidth = 540; // the game's view; the window keeps its shape
     int viewHeight = 960;
     std::string iconFile; // PNG for the window's icon; empty or unreadable: SDL's own
+    // The browser's canvas rather than a desktop window: the page sizes it, and SDL keeps its
+    // pixels at the device's pixel ratio.
+    bool pageCanvas = false;
 };
 
 // SDL window with the accelerated renderer (software when that fails), content scaled with its

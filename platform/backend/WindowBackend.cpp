@@ -36,7 +36,7 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         const int w = options.viewWidth;
         const int h = options.viewHeight;
-        const PixelRect usable = usableArea();
+        const PixelRect usable = options.pageCanvas ? PixelRect{} : usableArea();
         PixelRect first{static_cast<int>(SDL_WINDOWPOS_CENTERED),
                         static_cast<int>(SDL_WINDOWPOS_CENTERED), w, h};
         if (usable.width > 0) {
@@ -48,9 +48,11 @@ public:
         if (!window_) {
             throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
         }
-        const PixelRect least = minimumWindowSize(w, h);
-        SDL_SetWindowMinimumSize(window_.get(), least.width, least.height);
-        setIcon(options.iconFile);
+        if (!options.pageCanvas) {
+            const PixelRect least = minimumWindowSize(w, h);
+            SDL_SetWindowMinimumSize(window_.get(), least.width, least.height);
+            setIcon(options.iconFile);
+        }
         sdl_.reset(SDL_CreateRenderer(window_.get(), -1,
                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!sdl_) {
