@@ -1,6 +1,7 @@
 #include "player/ScratchStateSaver.h"
 
 #include "platform/core/Threads.h"
+#include "player/DurableCommits.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -70,6 +71,7 @@ void ScratchStateSaver::write(std::unique_ptr<SQLite::Database>& connection,
                               const std::vector<KeptCellState>& states) {
     std::optional<std::string> failure;
     try {
+        const BackgroundCommits kept;
         if (!connection) {
             connection = std::make_unique<SQLite::Database>(store_.saveConnection());
         }

@@ -1,5 +1,7 @@
 #include "player/SqliteConnection.h"
 
+#include "player/DurableCommits.h"
+
 #include <SQLiteCpp/Statement.h>
 
 #include <sqlite3.h>
@@ -47,6 +49,7 @@ SQLite::Database openConnection(const std::string& filePath) {
     // Without this the last connection to close copies the whole log back and deletes its
     // files, which is every operation here: the files would be made again by the next one.
     sqlite3_db_config(connection.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    watchCommits(connection);
     SQLite::Statement probe(connection, "select count(*) from sqlite_master");
     probe.executeStep();
     return connection;
@@ -117,6 +120,7 @@ ConnectionLease::~ConnectionLease() {
 }
 
 ConnectionLease useConnection(const std::string& filePath) {
+    checkStorageKept();
     KeptConnection& k = kept();
     if (k.users > 0) {
         return ConnectionLease(openConnection(filePath));

@@ -1,5 +1,7 @@
 #include "platform/device/Device.h"
 
+#include "platform/device/StoreSync.h"
+
 #include "platform/core/Time.h"
 
 #include <cerrno>
@@ -69,6 +71,7 @@ void Device::writeAllText(const std::string& path, std::string_view text) {
         ::unlink(temporary.c_str());
         throw std::runtime_error("Cannot write file '" + path + "': " + std::strerror(error));
     }
+    storeSync().committed(false);
 }
 
 std::optional<std::string> Device::readAllText(const std::string& path) {

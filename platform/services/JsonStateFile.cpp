@@ -1,6 +1,7 @@
 #include "platform/services/JsonStateFile.h"
 
 #include "platform/core/Log.h"
+#include "platform/device/StoreSync.h"
 
 #include <fstream>
 #include <iterator>
@@ -116,6 +117,7 @@ bool JsonStateFile::save(const nlohmann::json& doc) {
         fs::remove(temporary, ec);
         return false;
     }
+    storeSync().committed(false);
     return true;
 }
 
