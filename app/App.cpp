@@ -452,6 +452,10 @@ int GameRun::finish() {
     return exitCode;
 }
 
+engine::Engine& GameRun::engine() {
+    return *game_->engine;
+}
+
 int runApp(const AppOptions& options) {
     int exitCode = 0;
     const auto run = GameRun::start(options, exitCode);

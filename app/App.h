@@ -11,6 +11,9 @@
 
 class GameWiring;
 class FrameLoop;
+namespace engine {
+class Engine;
+}
 
 // A run frame by frame, for a loop that is not ours to own (the browser calls a function once
 // per display frame): update() reads the input and runs the scripts, draw() shows the result.
@@ -29,6 +32,8 @@ public:
     bool draw();
     // The exit code once the run has ended.
     int finish();
+    // The run's engine, for the page's test hooks.
+    engine::Engine& engine();
 
     // Tells the terminal and the log why the game cannot go on.
     static void cannotStart(const std::exception& e);

@@ -41,15 +41,16 @@ std::unique_ptr<MixerLibrary> MixerLibrary::load(std::string& failure) {
     void* o = mixer->object_;
 #endif
     failure.clear();
-    const bool all = SCRATCH_MIX_FUNCTION(openAudio, Mix_OpenAudio) &
-                     SCRATCH_MIX_FUNCTION(closeAudio, Mix_CloseAudio) &
-                     SCRATCH_MIX_FUNCTION(allocateChannels, Mix_AllocateChannels) &
-                     SCRATCH_MIX_FUNCTION(loadWavRw, Mix_LoadWAV_RW) &
-                     SCRATCH_MIX_FUNCTION(freeChunk, Mix_FreeChunk) &
-                     SCRATCH_MIX_FUNCTION(playChannelTimed, Mix_PlayChannelTimed) &
-                     SCRATCH_MIX_FUNCTION(haltChannel, Mix_HaltChannel) &
-                     SCRATCH_MIX_FUNCTION(volume, Mix_Volume) &
-                     SCRATCH_MIX_FUNCTION(masterVolume, Mix_MasterVolume);
+    bool all = true; // every function looked for, so the failure names the first missing
+    all &= SCRATCH_MIX_FUNCTION(openAudio, Mix_OpenAudio);
+    all &= SCRATCH_MIX_FUNCTION(closeAudio, Mix_CloseAudio);
+    all &= SCRATCH_MIX_FUNCTION(allocateChannels, Mix_AllocateChannels);
+    all &= SCRATCH_MIX_FUNCTION(loadWavRw, Mix_LoadWAV_RW);
+    all &= SCRATCH_MIX_FUNCTION(freeChunk, Mix_FreeChunk);
+    all &= SCRATCH_MIX_FUNCTION(playChannelTimed, Mix_PlayChannelTimed);
+    all &= SCRATCH_MIX_FUNCTION(haltChannel, Mix_HaltChannel);
+    all &= SCRATCH_MIX_FUNCTION(volume, Mix_Volume);
+    all &= SCRATCH_MIX_FUNCTION(masterVolume, Mix_MasterVolume);
     if (!all) {
         return nullptr;
     }

@@ -30,7 +30,7 @@ struct MixerLibrary {
 
 private:
     MixerLibrary() = default;
-    void* object_ = nullptr;
+    [[maybe_unused]] void* object_ = nullptr; // none where the library is linked in
 };
 
 } // namespace engine

@@ -1,0 +1,83 @@
+# The browser build (configured with emcmake, see scripts/web.sh): the same sources as the
+# desktop's, linked into one WebAssembly program with the libraries scripts/web-deps.sh builds
+# from Debian's sources, and laid out with its page as a folder any static web server can serve.
+
+set(SCRATCH_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
+  "Where scripts/web-deps.sh installed the browser's libraries")
+set(SCRATCH_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+
+foreach(lib SDL2 SDL2_ttf SDL2_mixer freetype png16 z sqlite3 SQLiteCpp)
+  set(archive "${SCRATCH_WEB_DEPS}/lib/lib${lib}.a")
+  if(NOT EXISTS "${archive}")
+    message(FATAL_ERROR "${archive} is missing: run scripts/web-deps.sh first")
+  endif()
+  list(APPEND SCRATCH_WEB_LIBS "${archive}")
+endforeach()
+
+# nlohmann-json is headers only: Debian's, copied beside the build so that no other host header
+# is in the browser's include path.
+find_path(SCRATCH_JSON_HEADERS nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH
+  NO_CMAKE_FIND_ROOT_PATH)
+if(NOT SCRATCH_JSON_HEADERS)
+  message(FATAL_ERROR "nlohmann/json.hpp not found: install nlohmann-json3-dev")
+endif()
+file(COPY ${SCRATCH_JSON_HEADERS}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/json-include)
+
+file(GLOB_RECURSE SCRATCH_WEB_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp
+  ${CMAKE_SOURCE_DIR}/player/*.cpp
+  ${CMAKE_SOURCE_DIR}/ticket/*.cpp
+  ${CMAKE_SOURCE_DIR}/ui/*.cpp
+  ${CMAKE_SOURCE_DIR}/home/*.cpp
+  ${CMAKE_SOURCE_DIR}/app/*.cpp)
+list(FILTER SCRATCH_WEB_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
+
+add_executable(scratchgame ${SCRATCH_WEB_SOURCES})
+set_target_properties(scratchgame PROPERTIES SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${SCRATCH_SITE_DIR}")
+target_include_directories(scratchgame PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(scratchgame SYSTEM PRIVATE
+  ${SCRATCH_WEB_DEPS}/include ${SCRATCH_WEB_DEPS}/include/SDL2 ${CMAKE_BINARY_DIR}/json-include)
+target_compile_definitions(scratchgame PRIVATE
+  SCRATCH_ASSETS_DIR="/assets"
+  SCRATCH_INSTALL_ASSETS="assets"
+  SCRATCH_VERSION="${PROJECT_VERSION}")
+# The game's errors are exceptions; a release is built for size, as the download is the start.
+# clang 14 takes C++20 coroutines from <experimental/coroutine> with a warning each (Coroutine.h).
+target_compile_options(scratchgame PRIVATE -fexceptions $<$<CONFIG:Release>:-Os>
+  -Wno-deprecated-experimental-coroutine)
+target_link_libraries(scratchgame PRIVATE ${SCRATCH_WEB_LIBS})
+target_link_options(scratchgame PRIVATE
+  -fexceptions
+  $<$<CONFIG:Release>:-Os>
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sMIN_WEBGL_VERSION=1
+  -sMAX_WEBGL_VERSION=2
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  # SDL's sound wakes its audio context at the first gesture, through emscripten's helpers.
+  # (from a file: CMake cannot pass a "$" through to the linker's command line).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
+  # What the page and its tests call: the test hook's text in and out.
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+  "--exclude-file=*.txt")
+set_property(TARGET scratchgame APPEND PROPERTY LINK_DEPENDS ${SCRATCH_WEB_LIBS})
+
+# The page around the program: its HTML and script, the icon and the backdrop.
+set(SCRATCH_PAGE_FILES
+  "${CMAKE_SOURCE_DIR}/web/index.html=index.html"
+  "${CMAKE_SOURCE_DIR}/web/shell.js=shell.js"
+  "${CMAKE_SOURCE_DIR}/assets/Icons/icon48.png=icon48.png"
+  "${CMAKE_SOURCE_DIR}/assets/Icons/icon256.png=icon256.png"
+  "${CMAKE_SOURCE_DIR}/assets/Sprites/Home/background.png=background.png")
+foreach(pair ${SCRATCH_PAGE_FILES})
+  string(REPLACE "=" ";" parts "${pair}")
+  list(GET parts 0 from)
+  list(GET parts 1 to)
+  add_custom_command(TARGET scratchgame POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${from}" "${SCRATCH_SITE_DIR}/${to}")
+endforeach()
