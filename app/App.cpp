@@ -456,6 +456,10 @@ engine::Engine& GameRun::engine() {
     return *game_->engine;
 }
 
+bool GameRun::typing() {
+    return ::typing(*game_->engine);
+}
+
 int runApp(const AppOptions& options) {
     int exitCode = 0;
     const auto run = GameRun::start(options, exitCode);

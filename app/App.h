@@ -34,6 +34,8 @@ public:
     int finish();
     // The run's engine, for the page's test hooks.
     engine::Engine& engine();
+    // Whether a text field takes the keys (a phone's page then brings up its keyboard).
+    bool typing();
 
     // Tells the terminal and the log why the game cannot go on.
     static void cannotStart(const std::exception& e);

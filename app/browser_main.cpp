@@ -2,6 +2,7 @@
 // IndexedDB before this runs; the browser calls frame() once per display frame.
 
 #include "app/App.h"
+#include "platform/backend/BrowserKeyboard.h"
 #include "platform/backend/BrowserStorage.h"
 #include "platform/device/Device.h"
 #include "platform/device/SdlLibrary.h"
@@ -51,7 +52,12 @@ AppOptions optionsFrom(int argc, char** argv) {
 
 // clang-format off
 EM_JS(void, scratch_tell_page_ended, (int code), {
-    if (Module['scratchEnded']) Module['scratchEnded'](code);
+    if (Module["scratchEnded"]) Module["scratchEnded"](code);
+});
+
+// A phone shows its keyboard only for a text field of the page's own (web/shell.js).
+EM_JS(void, scratch_tell_page_typing, (int typing), {
+    if (Module["scratchTyping"]) Module["scratchTyping"](!!typing);
 });
 // clang-format on
 
@@ -98,6 +104,10 @@ private:
             end(run_->finish());
             return;
         }
+        if (const bool typing = run_->typing(); typing != typing_) {
+            typing_ = typing;
+            scratch_tell_page_typing(typing ? 1 : 0);
+        }
         engine::browser::copyDataFolderIfWanted();
         if (engine::storeSync().holdsFrame()) {
             held_ = true;
@@ -116,6 +126,7 @@ private:
 
     std::unique_ptr<GameRun> run_;
     bool held_ = false;
+    bool typing_ = false;
 };
 
 // The page's one game. It outlives main(): the browser goes on calling frame() after it.
@@ -155,6 +166,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* scratch_find(const char* target) {
         std::memcpy(text, out.c_str(), out.size() + 1);
     }
     return text;
+}
+
+// What a phone's keyboard typed into the page's text field, as text input to the game.
+extern "C" EMSCRIPTEN_KEEPALIVE void scratch_page_text(const char* utf8) {
+    if (utf8 != nullptr) {
+        engine::browser::typeFromPage(utf8);
+    }
+}
+
+// A phone keyboard's erase (0) and enter (1) keys.
+extern "C" EMSCRIPTEN_KEEPALIVE void scratch_page_key(int which) {
+    engine::browser::pressFromPage(which == 0 ? engine::browser::PageKey::Erase
+                                              : engine::browser::PageKey::Enter);
 }
 
 int main(int argc, char** argv) {

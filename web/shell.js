@@ -136,6 +136,63 @@
     });
   }
 
+  // A phone's keyboard comes up only for a text field of the page: while the game asks for
+  // text after a tap, the page's hidden field takes the keys and hands them on. A mouse and
+  // keyboard player types into the canvas as on the desktop.
+  function followTyping() {
+    const field = document.getElementById('typing');
+    let touched = false;
+    window.addEventListener('pointerdown', (e) => { touched = e.pointerType === 'touch'; },
+                            { capture: true, passive: true });
+    const call = (name, ...args) => {
+      const m = window.Module;
+      if (m && m['_' + name]) m['_' + name](...args);
+    };
+    const sendText = (text) => {
+      const m = window.Module;
+      if (!text || !m || !m._malloc) return;
+      const bytes = new TextEncoder().encode(text + '\0');
+      const at = m._malloc(bytes.length);
+      m.HEAPU8.set(bytes, at);
+      call('scratch_page_text', at);
+      m._free(at);
+    };
+    // The keys stay with the field: the game gets them from here, once.
+    for (const type of ['keydown', 'keypress', 'keyup']) {
+      field.addEventListener(type, (e) => {
+        e.stopPropagation();
+        if (type !== 'keydown') return;
+        if (e.key === 'Enter') {
+          e.preventDefault();
+          call('scratch_page_key', 1);
+        } else if (e.key === 'Backspace' && !field.value) {
+          call('scratch_page_key', 0);
+        }
+      });
+    }
+    field.addEventListener('input', (e) => {
+      if (e.isComposing) return; // the word is still being made
+      if (e.inputType && e.inputType.startsWith('delete')) {
+        call('scratch_page_key', 0);
+      } else {
+        sendText(field.value);
+      }
+      field.value = '';
+    });
+    field.addEventListener('compositionend', () => {
+      sendText(field.value);
+      field.value = '';
+    });
+    return (typing) => {
+      if (typing && touched) {
+        field.value = '';
+        field.focus({ preventScroll: true });
+      } else if (!typing && document.activeElement === field) {
+        field.blur();
+      }
+    };
+  }
+
   async function start() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       tell('Scratch & Win needs WebAssembly, which this browser does not have. ' +
@@ -157,8 +214,10 @@
       e.preventDefault();
     });
 
+    const typing = followTyping();
     window.Module = {
       canvas: canvas,
+      scratchTyping: typing,
       arguments: argumentsFromQuery(),
       wasmBinary: files.get(PROGRAM + '.wasm'),
       getPreloadedPackage: (name) => files.get(PROGRAM + '.data'),
