@@ -13,7 +13,15 @@
 
 namespace {
 
-// The process's sync, on for one test and off again after it.
+// The process's sync, on for one test (from before the store's first connection, as in the
+// browser) and off again after it.
+struct SyncOn {
+    SyncOn() { engine::storeSync().enable(); }
+    ~SyncOn() { engine::storeSync() = engine::StoreSync(); }
+    SyncOn(const SyncOn&) = delete;
+    SyncOn& operator=(const SyncOn&) = delete;
+};
+
 class DurableCommitsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -21,9 +29,8 @@ protected:
         db.insertRecord(Database::TABLE_SETTINGS, {{Database::SETTINGS_USER, "Ann"},
                                                    {Database::SETTINGS_LAST_LOGIN_DATE, "x"},
                                                    {Database::SETTINGS_TOTAL_AMOUNT, "100"}});
-        engine::storeSync().enable();
+        copyAll();
     }
-    void TearDown() override { engine::storeSync() = engine::StoreSync(); }
 
     // Lands every copy the sync wants.
     static void copyAll() {
@@ -33,6 +40,7 @@ protected:
         }
     }
 
+    SyncOn on;
     enginetest::TempDir folder;
     Database db{folder.str(), true};
 };
