@@ -18,11 +18,16 @@ test_packages=(
   libsdl2-image-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3 strace
   xvfb xdotool x11-apps imagemagick matchbox-window-manager
   desktop-file-utils appstream debootstrap
+  chromium
 )
 
 case "${1:-}" in
   "") ;;
-  --test) packages+=("${test_packages[@]}") ;;
+  --test)
+    packages+=("${test_packages[@]}")
+    # The browser tests run on node with npm; Debian's, where the machine has none of its own.
+    command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+    ;;
   *) echo "usage: deps.sh [--test]" >&2; exit 2 ;;
 esac
 

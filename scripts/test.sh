@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with the sanitizers and runs every test.
+# Installs what is missing, builds with the sanitizers and runs every test; then builds the
+# browser version and plays it in chromium (scripts/web-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
 cmake --preset test
 cmake --build --preset test -j"$(nproc)"
 ctest --preset test
+bash scripts/web-test.sh

@@ -1,0 +1,167 @@
+// The browser build played as a player on a phone would, in Debian's chromium: the first start,
+// a ticket scratched with a finger to its settlement, a reload that keeps everything, and a
+// ticket left half scratched, resumed after a reload and paid once.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  checkLedger, find, keepScreenshot, launch, logLines, openGame, phonePage, press, query, scratch,
+  serveSite,
+  storedDatabase, tap, typeText, until, waitFor,
+} from './lib/browser.mjs';
+
+const QUERY = 'verbose&seed=4&clock=' + encodeURIComponent('2026/12/23 10:00:00');
+
+let site;
+let chromium;
+let page;
+let cdp;
+
+before(async () => {
+  site = await serveSite();
+  chromium = await launch();
+  ({ page, cdp } = await phonePage(chromium.browser));
+});
+
+after(async () => {
+  await chromium?.close();
+  await site?.close();
+});
+
+// The stored ledger once IndexedDB holds what `ready` wants of it.
+async function storedWhen(ready, what) {
+  const end = Date.now() + 30000;
+  for (;;) {
+    const db = await storedDatabase(page);
+    if (db && ready(db)) return db;
+    if (Date.now() > end) {
+      const history = db ? JSON.stringify(query(db, 'select amountp, amountn, info from log')) : 'nothing';
+      throw new Error(`IndexedDB never held ${what}; it holds ${history} ` +
+                      `(the page: ${await keepScreenshot(page)})`);
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+const rows = (db, info) =>
+  query(db, `select count(*) as n from log where info like '${info}%'`)[0].n;
+
+// "Lottery won--------------- 100" and "Lottery won BONUS--------------- 50" in the log since
+// line `from`: what the draw decided.
+async function drawnSince(from) {
+  const lines = (await logLines(page)).slice(from);
+  let won = 0;
+  for (const line of lines) {
+    const m = /Lottery won(?: BONUS)?-+ (\d+)/.exec(line);
+    if (m) won += Number(m[1]);
+  }
+  return won;
+}
+
+// Scratches every cell with a finger (again, where a cell came late or a stroke fell short),
+// and waits for the ticket to be settled and left.
+async function scratchToTheEnd() {
+  await waitFor(page, 'Amount*');
+  const end = Date.now() + 60000;
+  while (Date.now() < end) {
+    if ((await find(page, 'ButtonMillion')).length) return;
+    if ((await find(page, 'ButtonClose')).length) {
+      // A win's panel waits to be closed; a loss goes home by itself.
+      await press(cdp, page, 'ButtonClose').catch(() => {});
+    } else if ((await find(page, 'Amount*')).length) {
+      await scratch(cdp, page, 'Amount*');
+    }
+    await new Promise((r) => setTimeout(r, 1000));
+  }
+  throw new Error(`the ticket never went home (the page: ${await keepScreenshot(page)})`);
+}
+
+test('a new player: consent, name, the welcome bonus kept in IndexedDB', async () => {
+  await openGame(page, site.url, QUERY);
+  await press(cdp, page, 'ButtonRelevantAds');
+  await tap(cdp, page, 'InputName');
+  // A phone's keyboard types into the page's own field, which hands the text on.
+  await until(page, () => document.activeElement && document.activeElement.id === 'typing',
+              "the phone's keyboard");
+  await typeText(page, "Zoë O'Brien 🎉");
+  await press(cdp, page, 'ButtonConfirm');
+  const db = await storedWhen((d) => checkLedger(d) === 500, 'the welcome bonus');
+  assert.equal(rows(db, 'First Time bonus'), 1);
+  assert.equal(query(db, 'select user from settings')[0].user, "Zoë O'Brien 🎉");
+});
+
+test('a Million ticket bought and scratched by touch is paid as the draw decided', async () => {
+  await waitFor(page, 'ButtonMillion');
+  const from = (await logLines(page)).length;
+  await press(cdp, page, 'ButtonMillion');
+  await press(cdp, page, 'ButtonPlay');
+  await scratchToTheEnd();
+  const won = await drawnSince(from);
+  const db = await storedWhen((d) => rows(d, 'You bought new Scratch Game') === 1 &&
+    checkLedger(d) === 500 - 25 + won, `a balance of ${500 - 25 + won}`);
+  assert.equal(query(db, 'select count(*) as n from ticket where settled = 0')[0].n, 0);
+});
+
+test('a reload keeps the balance and the history', async () => {
+  const before = await storedDatabase(page);
+  const balance = checkLedger(before);
+  const history = query(before, 'select id, amountp, amountn, info from log order by id');
+  await openGame(page, site.url, QUERY);
+  await waitFor(page, 'ButtonMillion');
+  assert.deepEqual(await find(page, 'ButtonRelevantAds'), [], 'the consent is asked again');
+  assert.deepEqual(await find(page, 'InputName'), [], 'the name is asked again');
+  const now = await storedDatabase(page);
+  assert.equal(checkLedger(now), balance);
+  assert.deepEqual(query(now, 'select id, amountp, amountn, info from log order by id'), history);
+});
+
+test('a ticket left half scratched resumes after a reload and is paid once', async () => {
+  const start = await storedDatabase(page);
+  const bought = rows(start, 'You bought new Scratch Game');
+  const from = (await logLines(page)).length;
+  await press(cdp, page, 'ButtonMillion');
+  await press(cdp, page, 'ButtonPlay');
+  await waitFor(page, 'Amount*');
+  await scratch(cdp, page, 'Amount1*');
+  const won = await drawnSince(from);
+  // The scratches are kept twice a second; then the page goes.
+  await storedWhen((d) => query(d, "select count(*) as n from ticket where settled = 0 and " +
+    "uncovered is not null and length(uncovered) > 0")[0].n === 1, 'the scratches');
+  await new Promise((r) => setTimeout(r, 700));
+  await openGame(page, site.url, QUERY);
+  await press(cdp, page, 'ButtonResume');
+  await scratchToTheEnd();
+  const db = await storedWhen((d) => query(d,
+    'select count(*) as n from ticket where settled = 0')[0].n === 0, 'the settlement');
+  assert.equal(rows(db, 'You bought new Scratch Game'), bought + 1, 'bought once');
+  assert.equal(checkLedger(db), checkLedger(start) - 25 + won, 'paid once, as drawn');
+});
+
+test('a second tab of the page says that the game is open in another tab', async () => {
+  const second = await chromium.browser.newPage();
+  try {
+    await second.goto(site.url, { waitUntil: 'load' });
+    await until(second, () => window.scratchOtherTab, 'the other-tab message');
+    const text = await second.evaluate(() => document.getElementById('message').textContent);
+    assert.match(text, /already open in another tab/);
+    assert.equal(await second.evaluate(() => window.Module === undefined), true,
+                 'the second tab started a game of its own');
+  } finally {
+    await second.close();
+  }
+});
+
+test('storage the browser refuses gets the plain store notice, and nothing is kept', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const refused = await context.newPage();
+    await refused.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined });
+    });
+    await openGame(refused, site.url, 'verbose');
+    await waitFor(refused, 'StoreErrorNotice');
+    const lines = await logLines(refused);
+    assert.ok(lines.some((l) => /does not keep the game's data/.test(l)), lines.join('\n'));
+  } finally {
+    await context.close();
+  }
+});
