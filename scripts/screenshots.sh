@@ -91,15 +91,26 @@ screenshot \$OUT
 quit
 "
 
-# Seed 3 wins 25 on the Million ticket and 50 in its bonus: the win panel says 75, split into
-# the main game and the bonus, with the balance counted up.
+# Seed 3 wins 25 on the Million ticket and 50 in its bonus: the moment of the win (the winning
+# cells glowing, Congratulations!) before the panel rises, and the win panel that says 75, split
+# into the main game and the bonus, with the balance counted up.
+shot win-moment 3 "${new_player}frames 5
+tap ButtonMillion
+wait 2.5
+tap ButtonPlay
+wait 0.6
+scratch Amount*
+frames 2
+screenshot \$OUT
+quit
+"
 shot win 3 "${new_player}frames 5
 tap ButtonMillion
 wait 2.5
 tap ButtonPlay
 wait 0.6
 scratch Amount*
-wait 1.5
+wait 3.5
 screenshot \$OUT
 quit
 "
