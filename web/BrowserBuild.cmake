@@ -23,16 +23,7 @@ if(NOT SCRATCH_JSON_HEADERS)
 endif()
 file(COPY ${SCRATCH_JSON_HEADERS}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/json-include)
 
-file(GLOB_RECURSE SCRATCH_WEB_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/player/*.cpp
-  ${CMAKE_SOURCE_DIR}/ticket/*.cpp
-  ${CMAKE_SOURCE_DIR}/ui/*.cpp
-  ${CMAKE_SOURCE_DIR}/home/*.cpp
-  ${CMAKE_SOURCE_DIR}/app/*.cpp)
-list(FILTER SCRATCH_WEB_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
-
-add_executable(scratchgame ${SCRATCH_WEB_SOURCES})
+add_executable(scratchgame ${SCRATCH_CORE_SOURCES} ${CMAKE_SOURCE_DIR}/app/browser_main.cpp)
 set_target_properties(scratchgame PROPERTIES SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${SCRATCH_SITE_DIR}")
 target_include_directories(scratchgame PRIVATE ${CMAKE_SOURCE_DIR})
