@@ -78,33 +78,71 @@ struct UiPictureMaker {
     std::function<Image(int)> make;
 };
 
-// The buttons and panels: written as their slices where they repeat a column long enough.
+// The width and height a picture is drawn at, in screen units.
+struct DrawnSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The resource of a picture drawn at `size` besides its first: its name and the size
+// ("Sprites/UI/buttonBlue400x76").
+inline std::string sizedResource(const std::string& resource, DrawnSize size) {
+    return resource + std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// The buttons and panels, once for every size the scenes and the social network's dialogs draw
+// them at: a picture copied at another size than its own is scaled in every copy, and SDL's
+// software renderer can only draw such a copy whole, so a frame that changes a few pixels over
+// it would draw all of it again. The first size keeps the plain name, each other one is named
+// with its size. Written as their slices where they repeat a column long enough.
 inline std::vector<UiPictureMaker> wideUiPictures() {
-    const auto button = [](const char* resource, int width, int height, float radius,
-                           ButtonColours colours) {
-        return UiPictureMaker{
-            resource, [=](int d) { return assetgen::button(width, height, radius, colours, d); }};
+    std::vector<UiPictureMaker> pictures;
+    const auto buttons = [&](const std::string& resource, std::vector<DrawnSize> sizes,
+                             float radius, ButtonColours colours) {
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const DrawnSize s = sizes[i];
+            pictures.push_back({i == 0 ? resource : sizedResource(resource, s), [=](int d) {
+                                    return assetgen::button(s.width, s.height, radius, colours, d);
+                                }});
+        }
     };
-    const auto panel = [](const char* resource, int width, int height, bool solid = false) {
-        return UiPictureMaker{resource,
-                              [=](int d) { return assetgen::panel(width, height, d, solid); }};
+    const auto panels = [&](const std::string& resource, std::vector<DrawnSize> sizes,
+                            bool solid = false) {
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const DrawnSize s = sizes[i];
+            pictures.push_back({i == 0 ? resource : sizedResource(resource, s), [=](int d) {
+                                    return assetgen::panel(s.width, s.height, d, solid);
+                                }});
+        }
     };
-    return {
-        button("Sprites/UI/button", 360, 84, 30.0f, orangeButton()),
-        button("Sprites/UI/buttonGreen", 360, 84, 30.0f, greenButton()),
-        button("Sprites/UI/buttonBlue", 360, 84, 30.0f, blueButton()),
-        button("Sprites/UI/buttonSmall", 160, 64, 24.0f, orangeButton()),
-        button("Sprites/UI/buttonRound", 64, 64, 30.0f, redButton()),
-        // The home screen's two ticket buttons, at the size they are drawn: the screen players
-        // see most is copied unscaled.
-        button("Sprites/UI/buttonTicket", 470, 124, 34.0f, orangeButton()),
-        button("Sprites/UI/buttonTicketBlue", 470, 124, 34.0f, blueButton()),
-        panel("Sprites/UI/panel", 480, 640),
-        panel("Sprites/UI/panelWide", 500, 300),
-        panel("Sprites/UI/panelWin", 500, 420),
-        // The ticket's intro panel lies over the card's print: solid, so none shows through.
-        panel("Sprites/UI/panelInfo", 500, 392, true),
-    };
+    buttons("Sprites/UI/button", {{360, 84}, {300, 76}, {240, 70}}, 30.0f, orangeButton());
+    buttons("Sprites/UI/buttonGreen",
+            {{360, 84}, {400, 80}, {410, 80}, {300, 76}, {260, 62}, {200, 64}, {200, 72}}, 30.0f,
+            greenButton());
+    buttons(
+        "Sprites/UI/buttonBlue",
+        {{360, 84}, {400, 80}, {410, 80}, {400, 76}, {300, 76}, {260, 64}, {200, 64}, {200, 72}},
+        30.0f, blueButton());
+    buttons("Sprites/UI/buttonSmall", {{160, 64}, {110, 44}}, 24.0f, orangeButton());
+    buttons("Sprites/UI/buttonRound", {{64, 64}}, 30.0f, redButton());
+    // The home screen's two ticket buttons.
+    buttons("Sprites/UI/buttonTicket", {{470, 124}}, 34.0f, orangeButton());
+    buttons("Sprites/UI/buttonTicketBlue", {{470, 124}}, 34.0f, blueButton());
+    panels("Sprites/UI/panel", {{480, 640},
+                                {480, 620},
+                                {480, 600},
+                                {480, 580},
+                                {480, 560},
+                                {480, 380},
+                                {504, 788},
+                                {504, 800},
+                                {480, 460},
+                                {480, 700}});
+    panels("Sprites/UI/panelWide", {{500, 380}});
+    panels("Sprites/UI/panelWin", {{500, 420}});
+    // The ticket's intro panel lies over the card's print: solid, so none shows through.
+    panels("Sprites/UI/panelInfo", {{500, 392}}, true);
+    return pictures;
 }
 
 // A wide UI picture and its twin, each written as its slices where both repeat one column
@@ -135,17 +173,17 @@ inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
     generateTicketKind(out, ts, halfMillionTheme());
     out.png("Sprites/cover1", coverPicture(ts, false, 0x3C33u, 1));
     out.png("Sprites/200", numberPicture(ts, 200));
-    uiPicture(out, "Sprites/UI/loadingCircle", [](int d) { return loadingCircle(d); });
+    // The loading indicator at the size the ticket scenes draw it.
+    uiPicture(out, "Sprites/UI/loadingCircle", [](int d) { return loadingCircle(120, d); });
     for (const UiPictureMaker& picture : wideUiPictures()) {
         slicedUiPicture(out, picture.resource, picture.make);
     }
     // The home screen's coins at the size they are drawn.
-    for (const int size : {76, 48, 32}) {
+    for (const int size : {80, 76, 48, 32}) {
         uiPicture(out, "Sprites/UI/coin" + std::to_string(size),
                   [size](int d) { return coinIcon(size, d); });
     }
     out.png("Sprites/UI/dim", dim()); // one flat colour: nothing to sharpen
-    uiPicture(out, "Sprites/UI/coin", [](int d) { return coinIcon(64, d); });
     uiPicture(out, "Sprites/UI/logo", [&ts](int d) { return logo(ts, d); });
     uiPicture(out, "Sprites/UI/star", [](int d) { return starIcon(d); });
     out.png("Sprites/UI/winGlow", winGlow());

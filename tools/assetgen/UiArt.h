@@ -11,22 +11,24 @@
 namespace assetgen {
 
 // Twelve dots round a ring, brightest at the top and fading clockwise behind it, so the
-// counter-clockwise turn of the indicator leads with the bright dot.
-inline Image loadingCircle(int density = 1) {
-    Image img(96, 96, CLEAR, density);
-    const Vec2 c{48.0f, 48.0f};
+// counter-clockwise turn of the indicator leads with the bright dot. Designed at 96 pixels and
+// drawn at `size`.
+inline Image loadingCircle(int size = 96, int density = 1) {
+    Image img(size, size, CLEAR, density);
+    const float k = static_cast<float>(size) / 96.0f;
+    const Vec2 c{48.0f * k, 48.0f * k};
     for (int i = 11; i >= 0; --i) {
         const float angle = (-90.0f + 30.0f * static_cast<float>(i)) * PI / 180.0f;
-        const Vec2 dot{c.x + 36.0f * std::cos(angle), c.y + 36.0f * std::sin(angle)};
+        const Vec2 dot{c.x + 36.0f * k * std::cos(angle), c.y + 36.0f * k * std::sin(angle)};
         const float t = static_cast<float>(i) / 11.0f;
-        const float radius = 8.0f - 3.5f * t;
+        const float radius = (8.0f - 3.5f * t) * k;
         const float alpha = 1.0f - 0.85f * t;
         fill(
-            img, around(dot, radius + 2.0f),
-            [&](Vec2 p) { return sdCircle(p, dot, radius + 1.2f); }, Rgba{0, 0, 0, 0.25f * alpha},
-            2.0f);
+            img, around(dot, radius + 2.0f * k),
+            [&](Vec2 p) { return sdCircle(p, dot, radius + 1.2f * k); },
+            Rgba{0, 0, 0, 0.25f * alpha}, 2.0f * k);
         fill(
-            img, around(dot, radius + 1.0f), [&](Vec2 p) { return sdCircle(p, dot, radius); },
+            img, around(dot, radius + 1.0f * k), [&](Vec2 p) { return sdCircle(p, dot, radius); },
             radialGradient({dot.x - radius * 0.3f, dot.y - radius * 0.3f}, radius * 1.4f,
                            Rgba{1, 1, 1, alpha}, withAlpha(hex(0xFFD54F), alpha)));
     }
