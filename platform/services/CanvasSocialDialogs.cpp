@@ -259,12 +259,13 @@ Button& CanvasSocialDialogs::addButtons(SceneObject& window, const std::string& 
     const std::weak_ptr<OpenSocialDialog> weak = open_;
     // Escape cancels a dialog and Return in its name field confirms it.
     button(host_.services().get<Resources>(), window, "ButtonDialogCancel",
-           bottom({-BUTTON_GAP, BUTTON_LIFT}, BUTTON_SIZE), "Sprites/UI/buttonBlue", "Cancel",
+           bottom({-BUTTON_GAP, BUTTON_LIFT}, BUTTON_SIZE), "Sprites/UI/buttonBlue200x72", "Cancel",
            [weak] { finish(weak); })
         .cancel = true;
-    Button& confirmButton = button(host_.services().get<Resources>(), window, "ButtonDialogConfirm",
-                                   bottom({BUTTON_GAP, BUTTON_LIFT}, BUTTON_SIZE),
-                                   "Sprites/UI/buttonGreen", confirmCaption, std::move(confirm));
+    Button& confirmButton =
+        button(host_.services().get<Resources>(), window, "ButtonDialogConfirm",
+               bottom({BUTTON_GAP, BUTTON_LIFT}, BUTTON_SIZE), "Sprites/UI/buttonGreen200x72",
+               confirmCaption, std::move(confirm));
     confirmButton.submit = true;
     return confirmButton;
 }
@@ -291,7 +292,7 @@ template <class Build> void buildOrUndo(std::shared_ptr<OpenSocialDialog>& open,
 void CanvasSocialDialogs::askSignIn(SignInRequest request, SignInAnswer answer) {
     ensureCanOpen();
     buildOrUndo(open_, [&] {
-        SceneObject& window = openWindow("Sprites/UI/panel", 480.0f, 460.0f, "Log in",
+        SceneObject& window = openWindow("Sprites/UI/panel480x460", 480.0f, 460.0f, "Log in",
                                          [answer] { answer(std::nullopt); });
         label(window, "TextDialogText", band(94.0f, 60.0f, 36.0f),
               "The name your friends will see:", {});
@@ -325,8 +326,8 @@ void CanvasSocialDialogs::askSignIn(SignInRequest request, SignInAnswer answer) 
 void CanvasSocialDialogs::askFriends(FriendPickRequest request, FriendsAnswer answer) {
     ensureCanOpen();
     buildOrUndo(open_, [&] {
-        SceneObject& window = openWindow("Sprites/UI/panel", 480.0f, 700.0f, "Invite friends",
-                                         [answer] { answer(std::nullopt); });
+        SceneObject& window = openWindow("Sprites/UI/panel480x700", 480.0f, 700.0f,
+                                         "Invite friends", [answer] { answer(std::nullopt); });
         label(window, "TextDialogSubtitle", band(86.0f, 34.0f, 32.0f), request.title,
               {26, BODY_WHITE, true});
         label(window, "TextDialogText", band(122.0f, 30.0f, 32.0f), request.message,

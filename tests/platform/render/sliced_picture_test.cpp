@@ -120,7 +120,8 @@ TEST_P(SlicedAssetTest, EveryWidePictureDrawnAtItsSizeIsTheWholePicturePixelForP
         const Rect at{17.0f, 23.0f, size.x, size.y};
         EXPECT_TRUE(canvas.draw(stored, at) == canvas.draw(whole, at));
     }
-    EXPECT_EQ(sliced, 10) << "all but the round button are held as slices";
+    EXPECT_EQ(sliced, static_cast<int>(assetgen::wideUiPictures().size()) - 1)
+        << "all but the round button are held as slices";
 }
 
 TEST_P(SlicedAssetTest, DrawnWiderOrNarrowerTheEdgesStayAsTheyAreAndTheMiddleRepeatsItsColumn) {
