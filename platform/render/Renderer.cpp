@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -778,6 +779,8 @@ void Renderer::render(const Scene& scene, Resources& resources) {
     // The frame's pictures are not held past it: a scene change frees them.
     recorded_.clear();
     dropExpired();
+    lastScene_ = &scene;
+    lastSceneName_ = scene.name();
 }
 
 void Renderer::markLive() {
@@ -863,6 +866,30 @@ void Renderer::record(const Scene& scene, Resources& resources) {
     drawUi(scene, resources);
     if (overlay_) {
         overlay_(*this);
+    }
+    dropHidden();
+}
+
+void Renderer::dropHidden() {
+    for (std::size_t i = recorded_.size(); i-- > 1;) {
+        const Recorded& r = recorded_[i];
+        if (!r.texture || r.look.clip || std::fabs(r.look.degrees) >= 0.01f ||
+            r.look.color.a < 1.0f) {
+            continue;
+        }
+        const SDL_Rect at = pixelRect(r.look.screen);
+        if (at.x > 0 || at.y > 0 || at.x + at.w < width_ || at.y + at.h < height_) {
+            continue;
+        }
+        // Only a picture known opaque: one already on the GPU and looked at.
+        const auto it = cache_.find(r.texture.get());
+        if (it == cache_.end() || !it->second || it->second->placed.valid() ||
+            it->second->owner.lock() != r.texture || it->second->version != r.texture->version() ||
+            !it->second->look.opaque) {
+            continue;
+        }
+        recorded_.erase(recorded_.begin(), recorded_.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
     }
 }
 
@@ -1089,7 +1116,10 @@ int Renderer::prepare(const Scene& scene, int most) {
         }
         const auto it = cache_.find(sprite->texture.get());
         if (it != cache_.end() && it->second && it->second->owner.lock() == sprite->texture &&
-            it->second->version == sprite->texture->version()) {
+            (it->second->version == sprite->texture->version() ||
+             (it->second->placed.valid() &&
+              it->second->placed.wait_for(std::chrono::seconds(0)) != std::future_status::ready))) {
+            // Uploaded, or still decoding: a frame waiting for it would be the longer for it.
             return;
         }
         if (gpuTexture(sprite->texture) != nullptr) {

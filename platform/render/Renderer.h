@@ -97,6 +97,10 @@ private:
     };
     // Records the scene's draws (and the overlay's) without drawing them.
     void record(const Scene& scene, Resources& resources);
+    // Leaves out the draws under the last one that covers the whole screen opaquely (a new
+    // scene's first frame under the old scene's look): their pictures neither decode nor upload
+    // before a frame shows them.
+    void dropHidden();
     // Draws the recorded draws that reach `within` (all when empty), clipped to it; those kept
     // out of the canvas only `withLive`.
     void replay(const std::optional<PixelBox>& within, bool withLive = true);
@@ -158,6 +162,10 @@ private:
                 const Texture::Region& r);
     // Takes `drawn` as the GPU copy of `picture`, a picture drawn here rather than uploaded.
     void keepDrawn(const std::shared_ptr<Texture>& picture, SDL_Texture* drawn, bool opaque);
+    // Copies what the screen holds into `target` (w x h output pixels of `format`) when that is
+    // the last frame of `scene`, drawn whole or in part; false when it is not (then draw it).
+    bool copyScreenInto(const Scene& scene, SDL_Texture* target, std::uint32_t format, int w,
+                        int h);
     // The pixels of a texture this renderer drew into, as RGBA; none when they cannot be read.
     std::vector<std::uint8_t> readBack(SDL_Texture* texture, int width, int height);
     // The screen rectangle (origin bottom-left) as SDL's whole-pixel one (origin top-left).
@@ -194,6 +202,9 @@ private:
     Resources* resources_ = nullptr;
     bool recording_ = false;
     bool wholeNext_ = true;
+    // The scene the screen shows the last frame of.
+    const Scene* lastScene_ = nullptr;
+    std::string lastSceneName_;
     std::optional<PixelBox> clip_;        // of the draws being recorded
     std::optional<PixelBox> appliedClip_; // SDL's clip now
     int margin_ = 4;                      // pixels around a draw's rectangle it may reach
