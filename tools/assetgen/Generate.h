@@ -72,10 +72,11 @@ template <class Make> void uiPicture(AssetWriter& out, const std::string& resour
     out.png(resource + "@2x", make(2));
 }
 
-// A UI picture by name, drawn at a density.
+// A UI picture by name, drawn at a density, with the most middle columns its slices keep.
 struct UiPictureMaker {
     std::string resource;
     std::function<Image(int)> make;
+    int middle = SLICED_MIDDLE;
 };
 
 // The width and height a picture is drawn at, in screen units.
@@ -110,9 +111,9 @@ inline std::vector<UiPictureMaker> wideUiPictures() {
                             bool solid = false) {
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             const DrawnSize s = sizes[i];
-            pictures.push_back({i == 0 ? resource : sizedResource(resource, s), [=](int d) {
-                                    return assetgen::panel(s.width, s.height, d, solid);
-                                }});
+            pictures.push_back({i == 0 ? resource : sizedResource(resource, s),
+                                [=](int d) { return assetgen::panel(s.width, s.height, d, solid); },
+                                PANEL_MIDDLE});
         }
     };
     buttons("Sprites/UI/button", {{360, 84}, {300, 76}, {240, 70}}, 30.0f, orangeButton());
@@ -148,7 +149,8 @@ inline std::vector<UiPictureMaker> wideUiPictures() {
 // A wide UI picture and its twin, each written as its slices where both repeat one column
 // long enough (see Slices.h), at the same design columns so the twin stays the 1x one, finer.
 template <class Make>
-void slicedUiPicture(AssetWriter& out, const std::string& resource, Make make) {
+void slicedUiPicture(AssetWriter& out, const std::string& resource, Make make,
+                     int middle = SLICED_MIDDLE) {
     const Image one = make(1);
     const Image twin = make(2);
     const RepeatedRun run = commonRun(longestRepeatedRun(one), longestRepeatedRun(twin));
@@ -157,9 +159,9 @@ void slicedUiPicture(AssetWriter& out, const std::string& resource, Make make) {
         out.png(resource + "@2x", twin);
         return;
     }
-    const SlicedPicture sliced = slicedAt(one, run);
+    const SlicedPicture sliced = slicedAt(one, run, middle);
     out.png(resource, sliced.stored, sliced.slices);
-    const SlicedPicture slicedTwin = slicedAt(twin, run);
+    const SlicedPicture slicedTwin = slicedAt(twin, run, middle);
     out.png(resource + "@2x", slicedTwin.stored, slicedTwin.slices);
 }
 
@@ -176,7 +178,7 @@ inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
     // The loading indicator at the size the ticket scenes draw it.
     uiPicture(out, "Sprites/UI/loadingCircle", [](int d) { return loadingCircle(120, d); });
     for (const UiPictureMaker& picture : wideUiPictures()) {
-        slicedUiPicture(out, picture.resource, picture.make);
+        slicedUiPicture(out, picture.resource, picture.make, picture.middle);
     }
     // The home screen's coins at the size they are drawn.
     for (const int size : {80, 76, 48, 32}) {

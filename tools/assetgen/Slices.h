@@ -17,14 +17,16 @@
 namespace assetgen {
 
 // Stored middle columns kept, in design pixels: more means fewer copies to draw, fewer less
-// memory. 128 keeps a button's middle to a few copies.
+// memory. 128 keeps a button's middle to a few copies; a panel, tall and drawn at many
+// heights, keeps fewer (PANEL_MIDDLE), so its pictures hold little more than their edges.
 inline constexpr int SLICED_MIDDLE = 128;
+inline constexpr int PANEL_MIDDLE = 16;
 // A picture whose repeated run is shorter than this many design pixels is written whole.
 inline constexpr int SLICE_AT_LEAST = 32;
 
 // Stored middle columns for a run: at most half of it, so slicing at least halves the run.
-inline int slicedMiddle(int runLength) {
-    return std::min(SLICED_MIDDLE, runLength / 2);
+inline int slicedMiddle(int runLength, int most = SLICED_MIDDLE) {
+    return std::min(most, runLength / 2);
 }
 
 // Design columns [from, to) of a picture, where every stored column is the same.
@@ -73,10 +75,11 @@ struct SlicedPicture {
     std::string slices;
 };
 
-inline SlicedPicture slicedAt(const Image& whole, const RepeatedRun& run) {
+inline SlicedPicture slicedAt(const Image& whole, const RepeatedRun& run,
+                              int most = SLICED_MIDDLE) {
     const int d = whole.density();
     const int width = whole.width() / d;
-    const int middle = slicedMiddle(run.length());
+    const int middle = slicedMiddle(run.length(), most);
     const int right = width - run.to;
     Image stored(run.from + middle + right, whole.height() / d, CLEAR, d);
     const int kept = (run.from + middle) * d; // the left edge and the middle, as they are
