@@ -43,30 +43,43 @@ std::shared_ptr<Texture> Renderer::capture(const Scene& scene, Resources& resour
     // alpha fast, and one with an alpha channel per pixel slowly; a GPU does either for free.
     const Uint32 format = softwareRenderer_ ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888)
                                             : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    const std::weak_ptr<Renderer*> self = self_;
+    makePendingLook();
+    if (screenHolds(scene, w, h)) {
+        // The surface holds the scene's last frame whole: the look is a copy of it, made when
+        // the next frame starts, once the old scene's pictures have gone (SceneManager), so the
+        // two are never held at once; and it costs a copy rather than the scene drawn again.
+        auto made = std::make_shared<SDL_Texture*>(nullptr);
+        auto picture = std::make_shared<Texture>(w, h, [self, made, w, h] {
+            const auto renderer = self.lock();
+            if (!renderer) {
+                return std::vector<std::uint8_t>();
+            }
+            (*renderer)->makePendingLook();
+            return *made != nullptr ? (*renderer)->readBack(*made, w, h)
+                                    : std::vector<std::uint8_t>();
+        });
+        picture->name = "last frame";
+        pendingLook_ = PendingLook{picture, made, frame_};
+        return picture;
+    }
     std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> target(
         SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h), SDL_DestroyTexture);
-    if (!target) {
+    if (!target || SDL_SetRenderTarget(renderer_, target.get()) != 0) {
         Log::error(std::string("Cannot draw a scene into a picture: ") + SDL_GetError());
         return nullptr;
     }
-    if (!copyScreenInto(scene, target.get(), format, w, h)) {
-        if (SDL_SetRenderTarget(renderer_, target.get()) != 0) {
-            Log::error(std::string("Cannot draw a scene into a picture: ") + SDL_GetError());
-            return nullptr;
-        }
-        // A target starts at scale 1; the frame is laid out in the logical size.
-        SDL_RenderSetScale(renderer_, sx, sy);
-        appliedClip_.reset();
-        // Drawn whole, beside the screen's frames: what the screen holds stays as it was.
-        record(scene, resources);
-        clearToBackground();
-        replay(std::nullopt);
-        recorded_.clear();
-        SDL_SetRenderTarget(renderer_, nullptr);
-        appliedClip_.reset();
-    }
+    // A target starts at scale 1; the frame is laid out in the logical size.
+    SDL_RenderSetScale(renderer_, sx, sy);
+    appliedClip_.reset();
+    // Drawn whole, beside the screen's frames: what the screen holds stays as it was.
+    record(scene, resources);
+    clearToBackground();
+    replay(std::nullopt);
+    recorded_.clear();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    appliedClip_.reset();
     // Its pixels are read back only if something asks for them (a copy to paint on).
-    const std::weak_ptr<Renderer*> self = self_;
     SDL_Texture* const drawn = target.get();
     auto picture = std::make_shared<Texture>(w, h, [self, drawn, w, h] {
         const auto renderer = self.lock();
@@ -77,38 +90,59 @@ std::shared_ptr<Texture> Renderer::capture(const Scene& scene, Resources& resour
     return picture;
 }
 
-bool Renderer::copyScreenInto(const Scene& scene, SDL_Texture* target, Uint32 format, int w,
-                              int h) {
-    // A surface that keeps its pixels holds the scene's last frame whole: copying it costs a
-    // fraction of drawing the scene again, in the frame that changes the scene.
+bool Renderer::screenHolds(const Scene& scene, int w, int h) const {
     int outputWidth = 0;
     int outputHeight = 0;
-    if (screen_ != Screen::Kept || !softwareRenderer_ || wholeNext_ || lastScene_ != &scene ||
-        SDL_BITSPERPIXEL(format) != 32 || lastSceneName_ != scene.name() ||
-        SDL_GetRenderTarget(renderer_) != nullptr ||
-        SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 ||
-        outputWidth != w || outputHeight != h) {
-        return false;
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    return screen_ == Screen::Kept && softwareRenderer_ && !wholeNext_ && lastScene_ == &scene &&
+           lastSceneName_ == scene.name() && SDL_GetRenderTarget(renderer_) == nullptr &&
+           SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0 &&
+           outputWidth == w && outputHeight == h && viewport.x == 0 && viewport.y == 0;
+}
+
+void Renderer::makePendingLook() {
+    if (!pendingLook_) {
+        return;
     }
-    // In bands of rows through the upload buffer, so no whole second screen is held.
+    const PendingLook pending = *pendingLook_;
+    pendingLook_.reset();
+    const auto picture = pending.picture.lock();
+    // Only while the screen still holds the frame it was asked for.
+    if (!picture || pending.frame != frame_ || wholeNext_) {
+        return;
+    }
+    const int w = picture->width();
+    const int h = picture->height();
+    SDL_Texture* const made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (made == nullptr) {
+        Log::error(std::string("Cannot keep a scene's look: ") + SDL_GetError());
+        return;
+    }
+    // In bands of rows through the upload buffer, so no whole second screen is held. The read
+    // is in output pixels: the logical scale would scale its rectangle.
     const int band = std::max(1, COPY_BAND_PIXELS / w);
     upload_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(std::min(band, h)));
-    // The read is in output pixels: the logical scale would scale its rectangle.
     float sx = 1.0f;
     float sy = 1.0f;
     SDL_RenderGetScale(renderer_, &sx, &sy);
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer_, &viewport);
-    bool copied = viewport.x == 0 && viewport.y == 0;
     SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+    bool copied = true;
     for (int y = 0; copied && y < h; y += band) {
         const SDL_Rect rows{0, y, w, std::min(band, h - y)};
         copied =
             SDL_RenderReadPixels(renderer_, &rows, SURFACE_FORMAT, upload_.data(), w * 4) == 0 &&
-            SDL_UpdateTexture(target, &rows, upload_.data(), w * 4) == 0;
+            SDL_UpdateTexture(made, &rows, upload_.data(), w * 4) == 0;
     }
     SDL_RenderSetScale(renderer_, sx, sy);
-    return copied;
+    if (!copied) {
+        Log::error(std::string("Cannot keep a scene's look: ") + SDL_GetError());
+        SDL_DestroyTexture(made);
+        return;
+    }
+    keepDrawn(picture, made, true);
+    *pending.made = made;
 }
 
 std::vector<std::uint8_t> Renderer::readBack(SDL_Texture* texture, int width, int height) {

@@ -747,6 +747,7 @@ float Renderer::outputScale() const {
 }
 
 void Renderer::render(const Scene& scene, Resources& resources) {
+    makePendingLook();
     ++frame_;
     // Copies of pictures a scene change let go are freed before the new scene's are made.
     dropExpired();

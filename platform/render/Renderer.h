@@ -162,10 +162,11 @@ private:
                 const Texture::Region& r);
     // Takes `drawn` as the GPU copy of `picture`, a picture drawn here rather than uploaded.
     void keepDrawn(const std::shared_ptr<Texture>& picture, SDL_Texture* drawn, bool opaque);
-    // Copies what the screen holds into `target` (w x h output pixels of `format`) when that is
-    // the last frame of `scene`, drawn whole or in part; false when it is not (then draw it).
-    bool copyScreenInto(const Scene& scene, SDL_Texture* target, std::uint32_t format, int w,
-                        int h);
+    // Whether the screen holds the last frame of `scene` at w x h output pixels, drawn whole or
+    // in part, so that a copy of it is the scene's look.
+    bool screenHolds(const Scene& scene, int w, int h) const;
+    // Makes the look a capture() put off: a copy of the screen, if it still holds that frame.
+    void makePendingLook();
     // The pixels of a texture this renderer drew into, as RGBA; none when they cannot be read.
     std::vector<std::uint8_t> readBack(SDL_Texture* texture, int width, int height);
     // The screen rectangle (origin bottom-left) as SDL's whole-pixel one (origin top-left).
@@ -205,6 +206,13 @@ private:
     // The scene the screen shows the last frame of.
     const Scene* lastScene_ = nullptr;
     std::string lastSceneName_;
+    // A scene's look to be copied from the screen before the next frame draws over it.
+    struct PendingLook {
+        std::weak_ptr<Texture> picture;
+        std::shared_ptr<SDL_Texture*> made; // the copy, once made
+        std::uint64_t frame = 0;            // the frame the screen held when it was asked for
+    };
+    std::optional<PendingLook> pendingLook_;
     std::optional<PixelBox> clip_;        // of the draws being recorded
     std::optional<PixelBox> appliedClip_; // SDL's clip now
     int margin_ = 4;                      // pixels around a draw's rectangle it may reach
