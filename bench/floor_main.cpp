@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/backend/WindowGeometry.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,13 +49,28 @@ int main(int argc, char** argv) {
     SDL_Surface* target = nullptr;
     SDL_Renderer* r = nullptr;
     if (window) {
-        w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
+        // The game's window: its size on this display, smoothing, the view's logical size.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+            SDL_GetDisplayBounds(0, &usable);
+        }
+        engine::PixelRect at{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                             static_cast<int>(SDL_WINDOWPOS_CENTERED), 540, 960};
+        if (usable.w > 0) {
+            at = engine::firstWindowRect({usable.x, usable.y, usable.w, usable.h}, 540, 960);
+        }
+        w = SDL_CreateWindow("floor", at.x, at.y, at.width, at.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (w == nullptr) {
             return fail("window");
         }
         r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (r == nullptr) {
             r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (r != nullptr) {
+            SDL_RenderSetLogicalSize(r, 540, 960);
         }
     } else {
         target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -85,6 +102,8 @@ int main(int argc, char** argv) {
             const int at = static_cast<int>(f % 60);
             const SDL_Rect square{at, 65 - at / 2, 30, 30};
             SDL_UpdateTexture(brushed, &square, brush.get(), 30 * 4);
+            const SDL_Rect cover{222, 432, 96, 96};
+            SDL_RenderCopy(r, brushed, nullptr, &cover);
         }
         SDL_RenderPresent(r);
     }

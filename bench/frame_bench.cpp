@@ -1,8 +1,10 @@
 // A headless frame of the real game against the bare SDL2 floor, side by side in one run: the
-// home screen of a returning player, and a Million ticket with the finger scratching a cell.
-// Read the "ratio" counter: game median over floor median.
+// home screen of a returning player, and Million tickets scratched off as a finger does.
+// Read the "ratio" counter: game median over floor median. The frames a player notices (a panel
+// opening, a scene change, a settlement) are in worst_frame_bench.cpp.
 
 #include "BareFloor.h"
+#include "FingerStrokes.h"
 #include "GameRun.h"
 #include "SideBySide.h"
 
@@ -24,7 +26,7 @@
 namespace {
 
 std::string floorPicture() {
-    return std::string(SCRATCH_ASSETS_DIR) + "/Sprites/Home/background.png";
+    return bench::assetPicture("Sprites/Home/background");
 }
 
 void BM_HomeFrameVsFloor(benchmark::State& state) {
@@ -34,7 +36,7 @@ void BM_HomeFrameVsFloor(benchmark::State& state) {
     bench::SideBySide timing;
     for (auto _ : state) {
         timing.step(
-            state, [&] { game.frame(); }, [&] { floor.frame(false); });
+            state, [&] { game.frame(); }, [&] { floor.frame(); });
     }
     timing.report(state);
 }
@@ -66,46 +68,41 @@ void BM_HomeConfettiShare(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeConfettiShare)->UseManualTime()->MinTime(2.0);
 
-// A scene change draws the old scene once more into a picture for the cross-fade: its cost,
-// paid once a change (home screen, headless).
-void BM_SceneChangePicture(benchmark::State& state) {
-    bench::GameRun game(1);
-    game.play(bench::NEW_PLAYER);
-    for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
-        auto picture = game.renderer().capture(game.engine().scene(), game.engine().resources());
-        benchmark::DoNotOptimize(picture);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    }
-}
-BENCHMARK(BM_SceneChangePicture)->UseManualTime()->MinTime(1.0);
-
-// The finger held down and moving back and forth over the first cell, a stroke every frame.
+// A finger scratching a Million ticket off: every cell in turn, in strokes back and forth a
+// brush apart at a finger's pace, so each stroke clears fresh cover and throws its flakes. Once
+// the ticket has settled (untimed) the player goes home and buys the next one. The floor uploads
+// a brush square into a cover and draws it over the ticket's background.
 void BM_TicketScratchFrameVsFloor(benchmark::State& state) {
     bench::GameRun game(4);
-    game.play(std::string(bench::NEW_PLAYER) + bench::OPEN_MILLION);
-    const auto cells = engine::targetRects(game.engine(), "Amount1*");
-    if (cells.empty()) {
-        state.SkipWithError("no first cell on the ticket");
-        return;
-    }
-    const engine::Rect cell = cells.front();
-    bench::BareFloor floor(540, 960, floorPicture());
+    game.play(bench::NEW_PLAYER);
+    bench::BareFloor floor(
+        540, 960,
+        {bench::assetPicture("Sprites/MillionLottery/background"), {}, std::nullopt, true, {}});
     bench::SideBySide timing;
-    int step = 0;
+    std::vector<engine::Vec2> path;
+    std::size_t at = 0;
+    int tickets = 0;
     for (auto _ : state) {
-        step = (step + 1) % 40;
-        const float t = static_cast<float>(step < 20 ? step : 40 - step) / 20.0f;
-        game.engine().input().setPointer(
-            {cell.x + cell.width * (0.1f + 0.8f * t), cell.y + cell.height * 0.5f});
+        if (at >= path.size()) {
+            game.engine().input().setButton(0, false);
+            bench::toFreshTicket(game);
+            path = bench::fingerPath(engine::targetRects(game.engine(), "Amount*"));
+            at = 0;
+            ++tickets;
+            if (path.empty()) {
+                state.SkipWithError("no cells on the ticket");
+                return;
+            }
+        }
+        game.engine().input().setPointer(path[at++]);
         game.engine().input().setButton(0, true);
         timing.step(
-            state, [&] { game.frame(); }, [&] { floor.frame(true); });
+            state, [&] { game.frame(); }, [&] { floor.frame(); });
     }
     timing.report(state);
+    state.counters["tickets"] = tickets;
 }
-BENCHMARK(BM_TicketScratchFrameVsFloor)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_TicketScratchFrameVsFloor)->UseManualTime()->Iterations(2400);
 
 // The first Million ticket of a run with this seed wins nothing: its settlement goes home.
 constexpr std::uint64_t LOSING_MILLION_SEED = 1;
@@ -136,7 +133,7 @@ void BM_ScriptedRunWorstFrame(benchmark::State& state) {
         const engine::Scene* last = &game.engine().scene();
         std::string lastName = last->name();
         const auto step = [&] {
-            timing.time(floorFrames, [&] { floor.frame(false); });
+            timing.time(floorFrames, [&] { floor.frame(); });
             const auto t0 = std::chrono::steady_clock::now();
             game.frame();
             const double ms =

@@ -99,6 +99,8 @@ void inTurn(benchmark::State& state, const std::vector<std::string>& gameArgv,
             double scale) {
     std::vector<double> game;
     std::vector<double> floor;
+    std::vector<double> gameCpu;
+    std::vector<double> floorCpu;
     for (auto _ : state) {
         const auto f = bench::runChild(floorArgv, env);
         const auto g = bench::runChild(gameArgv, env);
@@ -108,6 +110,8 @@ void inTurn(benchmark::State& state, const std::vector<std::string>& gameArgv,
         }
         floor.push_back(pick(f, which));
         game.push_back(pick(g, which));
+        floorCpu.push_back(f.cpuSeconds);
+        gameCpu.push_back(g.cpuSeconds);
         state.SetIterationTime(g.wallSeconds);
     }
     const double gm = bench::SideBySide::median(game);
@@ -115,6 +119,14 @@ void inTurn(benchmark::State& state, const std::vector<std::string>& gameArgv,
     state.counters[std::string("game_") + unit] = gm * scale;
     state.counters[std::string("floor_") + unit] = fm * scale;
     state.counters["ratio"] = fm > 0 ? gm / fm : 0;
+    if (which == Figure::Wall) {
+        // A start's CPU beside its wall time: work on more threads than the floor's shows here.
+        const double gc = bench::SideBySide::median(gameCpu);
+        const double fc = bench::SideBySide::median(floorCpu);
+        state.counters["game_cpu_ms"] = gc * 1e3;
+        state.counters["floor_cpu_ms"] = fc * 1e3;
+        state.counters["cpu_ratio"] = fc > 0 ? gc / fc : 0;
+    }
 }
 
 void BM_StartHeadlessVsFloor(benchmark::State& state) {
