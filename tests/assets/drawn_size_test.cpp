@@ -192,7 +192,7 @@ TEST(DrawnAtStoredSize, EveryPictureOfTheSocialNetworksDialogs) {
         blank.fx.frame();
         {
             engine::CanvasSocialDialogs dialogs(blank.fx.engine());
-            dialogs.askConfirm({"Share", "Tell your friends", "https://example.com", "Share"},
+            dialogs.askConfirm({"Share", "Tell your friends", "https://example.com", "Share", ""},
                                [](auto) {});
             expectDrawnAtStoredSize(blank.fx.scene(), "confirm dialog" + at);
         }
