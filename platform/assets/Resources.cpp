@@ -449,8 +449,19 @@ nlohmann::json Resources::json(std::string_view path) {
     if (!read) {
         throw LoadError(file->string(), "", "file is missing or unreadable");
     }
+    // A scene change reads its scene file and templates several times in one frame (checked
+    // before a purchase, checked again, built): a file whose text is unchanged is parsed once.
+    const std::string key = file->string();
+    if (const auto it = parsed_.find(key); it != parsed_.end() && it->second.text == text) {
+        return it->second.json;
+    }
     try {
-        return nlohmann::json::parse(text);
+        nlohmann::json parsed = nlohmann::json::parse(text);
+        if (parsed_.size() >= KEEP_PARSED) {
+            parsed_.clear();
+        }
+        parsed_[key] = ParsedFile{std::move(text), parsed};
+        return parsed;
     } catch (const nlohmann::json::parse_error& e) {
         throw LoadError(file->string(), "", std::string("malformed JSON: ") + e.what());
     }

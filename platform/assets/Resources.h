@@ -102,6 +102,13 @@ private:
     std::vector<Face> fallbacks_;
     std::vector<TTF_Font*> fallbackList_;
     bool fallbacksOpened_ = false;
+    // Scene and template files as last read and parsed, by file.
+    struct ParsedFile {
+        std::string text;
+        nlohmann::json json;
+    };
+    static constexpr std::size_t KEEP_PARSED = 16;
+    std::map<std::string, ParsedFile, std::less<>> parsed_;
     struct Decode;
     void startDecode(Decode& decode);
     std::vector<std::weak_ptr<Decode>> held_;
