@@ -24,7 +24,9 @@ bash scripts/deps.sh
 prefix=$(bash scripts/web-deps.sh | tail -n 1)
 # Debian's emscripten runs its JavaScript passes with the node first in PATH, which needs to be
 # told where Debian keeps acorn.
-acorn=$(dpkg -L node-acorn | grep -m1 -E '/acorn$')
+# (grep reads the whole list: with -m1 dpkg could die of a closed pipe, which pipefail reports.)
+acorn=$(dpkg -L node-acorn | grep -E '/acorn$')
+acorn=${acorn%%$'\n'*}
 export NODE_PATH=${acorn%/*}${NODE_PATH:+:$NODE_PATH}
 
 emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DSCRATCH_WEB_DEPS="$prefix" >/dev/null
