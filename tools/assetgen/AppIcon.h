@@ -9,6 +9,8 @@ namespace assetgen {
 
 // The pixel sizes the desktop's icon theme gets; the largest one also goes on the window.
 inline constexpr int APP_ICON_SIZES[] = {48, 128, 256};
+// The sizes a browser asks of an installable page: its home screen icon and its splash screen.
+inline constexpr int WEB_ICON_SIZES[] = {192, 512};
 
 inline Image appIcon(int size) {
     Image img(size, size);

@@ -197,6 +197,10 @@ inline std::vector<std::string> generateAll(const std::filesystem::path& outDir,
     for (const int size : APP_ICON_SIZES) {
         out.png("Icons/icon" + std::to_string(size), appIcon(size));
     }
+    // The browser's (web app manifest), kept out of the program's own files.
+    for (const int size : WEB_ICON_SIZES) {
+        out.png("Icons/web-icon" + std::to_string(size), appIcon(size));
+    }
     for (const auto& [name, clip] : allSounds()) {
         out.wav("Sounds/" + name, clip);
     }
