@@ -39,7 +39,8 @@ exec python3 - "$port" build/web/site <<'PY'
 import functools, http.server, socket, sys
 port, root = int(sys.argv[1]), sys.argv[2]
 handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=root)
-handler.extensions_map.update({".wasm": "application/wasm", ".js": "text/javascript"})
+handler.extensions_map.update({".wasm": "application/wasm", ".js": "text/javascript",
+                               ".webmanifest": "application/manifest+json"})
 for candidate in range(port, port + 50):
     try:
         server = http.server.ThreadingHTTPServer(("127.0.0.1", candidate), handler)

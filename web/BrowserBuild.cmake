@@ -55,20 +55,40 @@ target_link_options(scratchgame PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
-  "--exclude-file=*.txt")
+  "--exclude-file=*.txt"
+  # The page's own icons (web/Site.cmake), not the program's.
+  "--exclude-file=*/Icons/web-*")
 set_property(TARGET scratchgame APPEND PROPERTY LINK_DEPENDS ${SCRATCH_WEB_LIBS})
 
-# The page around the program: its HTML and script, the icon and the backdrop.
-set(SCRATCH_PAGE_FILES
-  "${CMAKE_SOURCE_DIR}/web/index.html=index.html"
-  "${CMAKE_SOURCE_DIR}/web/shell.js=shell.js"
-  "${CMAKE_SOURCE_DIR}/assets/Icons/icon48.png=icon48.png"
-  "${CMAKE_SOURCE_DIR}/assets/Icons/icon256.png=icon256.png"
-  "${CMAKE_SOURCE_DIR}/assets/Sprites/Home/background.png=background.png")
-foreach(pair ${SCRATCH_PAGE_FILES})
-  string(REPLACE "=" ";" parts "${pair}")
-  list(GET parts 0 from)
-  list(GET parts 1 to)
-  add_custom_command(TARGET scratchgame POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${from}" "${SCRATCH_SITE_DIR}/${to}")
-endforeach()
+# The page around the program (its HTML, script, manifest, icons and backdrop) and its service
+# worker, named after a hash of everything it caches: made after every build, as any of them may
+# have changed.
+add_custom_target(site ALL
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DSITE=${SCRATCH_SITE_DIR}
+          -P ${CMAKE_SOURCE_DIR}/web/Site.cmake
+  DEPENDS scratchgame
+  VERBATIM)
+
+# The yardstick of bench/web/measure.mjs: a bare SDL2 program with the same toolchain, libraries
+# and link options, in a folder of its own beside the site (not part of what a player gets).
+set(SCRATCH_FLOOR_DIR "${CMAKE_BINARY_DIR}/floor")
+add_executable(web_floor ${CMAKE_SOURCE_DIR}/bench/web/floor_main.cpp)
+set_target_properties(web_floor PROPERTIES OUTPUT_NAME floor SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${SCRATCH_FLOOR_DIR}")
+target_include_directories(web_floor SYSTEM PRIVATE
+  ${SCRATCH_WEB_DEPS}/include ${SCRATCH_WEB_DEPS}/include/SDL2)
+target_compile_options(web_floor PRIVATE $<$<CONFIG:Release>:-Os>)
+target_link_libraries(web_floor PRIVATE
+  "${SCRATCH_WEB_DEPS}/lib/libSDL2.a" "${SCRATCH_WEB_DEPS}/lib/libpng16.a"
+  "${SCRATCH_WEB_DEPS}/lib/libz.a")
+target_link_options(web_floor PRIVATE
+  $<$<CONFIG:Release>:-Os>
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sMIN_WEBGL_VERSION=1
+  -sMAX_WEBGL_VERSION=2
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets/Sprites/Home/background.png@/background.png")
+add_custom_command(TARGET web_floor POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/bench/web/floor.html"
+          "${SCRATCH_FLOOR_DIR}/index.html")

@@ -193,7 +193,34 @@
     };
   }
 
+  // A new build that the service worker fetched during an earlier visit waits for this moment,
+  // before the old one has begun: it takes over and the page loads again from it.
+  async function takeNewBuild() {
+    const workers = navigator.serviceWorker;
+    if (!workers || !workers.controller) return false;
+    const registration = await workers.getRegistration();
+    if (!registration || !registration.waiting) return false;
+    const changed = new Promise((resolve) => {
+      workers.addEventListener('controllerchange', resolve, { once: true });
+      setTimeout(resolve, 5000);
+    });
+    registration.waiting.postMessage('take-over');
+    await changed;
+    location.reload();
+    return true;
+  }
+
+  // Once the game runs: the service worker keeps this build for the next visit, with or
+  // without the network, and looks for a newer one.
+  function keepForOffline() {
+    if (!navigator.serviceWorker) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => {
+      keep('The page cannot be kept for offline play: ' + (e && e.message ? e.message : e), true);
+    });
+  }
+
   async function start() {
+    if (await takeNewBuild().catch(() => false)) return;
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       tell('Scratch & Win needs WebAssembly, which this browser does not have. ' +
            'Try a current Chrome, Firefox, Safari or Edge.', true);
@@ -215,6 +242,7 @@
     });
 
     const typing = followTyping();
+    window.scratchFrames = 0;
     window.Module = {
       canvas: canvas,
       scratchTyping: typing,
@@ -244,6 +272,12 @@
         status.classList.add('hidden');
         canvas.classList.remove('hidden');
         window.scratchStarted = performance.now();
+        keepForOffline();
+      },
+      // The frames run so far and when the first one was drawn, for the tests and the
+      // benchmark (bench/web) to read.
+      postMainLoop: () => {
+        if (window.scratchFrames++ === 0) window.scratchFirstFrame = performance.now();
       },
       scratchEnded: (code) => {
         window.scratchEndedWith = code;

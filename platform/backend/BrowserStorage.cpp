@@ -52,6 +52,9 @@ EM_JS(void, scratch_copy_data_folder, (const char* folder), {
 extern "C" EMSCRIPTEN_KEEPALIVE void scratch_data_folder_copied(char* error) {
     const std::unique_ptr<char, decltype(&std::free)> owned(error, &std::free);
     engine::storeSync().copyFinished(error != nullptr ? std::string(error) : std::string());
+    // Commits made while this copy ran go next, without waiting for a frame: a tab in the
+    // background runs none, and its store is still kept.
+    engine::browser::copyDataFolderIfWanted();
 }
 
 namespace engine::browser {

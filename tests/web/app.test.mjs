@@ -1,0 +1,151 @@
+// The page as an app: kept by its service worker for a visit without the network, found
+// installable by the browser (manifest and worker), and a tab put in the background and back.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  checkLedger, find, launch, logLines, openGame, phonePage, press, query, scratch, serveSite,
+  storedDatabase, tap, typeText, until, waitFor,
+} from './lib/browser.mjs';
+
+const QUERY = 'verbose&seed=7&clock=' + encodeURIComponent('2026/12/23 10:00:00');
+
+let site;
+let chromium;
+let page;
+let cdp;
+
+before(async () => {
+  site = await serveSite();
+  chromium = await launch();
+  ({ page, cdp } = await phonePage(chromium.browser));
+});
+
+after(async () => {
+  await chromium?.close();
+  await site?.close();
+});
+
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function storedWhen(ready, what) {
+  const end = Date.now() + 30000;
+  for (;;) {
+    const db = await storedDatabase(page);
+    if (db && ready(db)) return db;
+    if (Date.now() > end) throw new Error(`IndexedDB never held ${what}`);
+    await pause(100);
+  }
+}
+
+// Waits until the service worker has kept this build and controls the next visit.
+async function workerReady() {
+  return until(page, async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return registration && registration.active && registration.active.state === 'activated' &&
+      registration.active.scriptURL;
+  }, 'the service worker', 60000);
+}
+
+test('the first visit: a new player, and the service worker keeps the build', async () => {
+  await openGame(page, site.url, QUERY);
+  await press(cdp, page, 'ButtonRelevantAds');
+  await tap(cdp, page, 'InputName');
+  await until(page, () => document.activeElement && document.activeElement.id === 'typing',
+              "the phone's keyboard");
+  await typeText(page, 'Offline');
+  await press(cdp, page, 'ButtonConfirm');
+  await storedWhen((d) => checkLedger(d) === 500, 'the welcome bonus');
+  assert.match(await workerReady(), /\/sw\.js$/);
+  const kept = await page.evaluate(async () => {
+    const names = await caches.keys();
+    const cache = await caches.open(names.find((n) => n.startsWith('scratchgame-')));
+    return (await cache.keys()).map((r) => new URL(r.url).pathname);
+  });
+  for (const file of ['/', '/scratchgame.js', '/scratchgame.wasm', '/scratchgame.data', '/shell.js',
+                      '/manifest.webmanifest']) {
+    assert.ok(kept.includes(file), `${file} is not kept (${kept.join(', ')})`);
+  }
+});
+
+test('the browser finds the manifest and the service worker: the page is installable', async () => {
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.match(manifest.url, /manifest\.webmanifest$/);
+  assert.deepEqual(manifest.errors, []);
+  const parsed = JSON.parse(manifest.data);
+  assert.equal(parsed.display, 'standalone');
+  assert.equal(parsed.orientation, 'portrait');
+  const sizes = parsed.icons.map((i) => i.sizes);
+  assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), sizes.join(', '));
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+});
+
+test('a second visit with the network off plays a ticket to its settlement', async () => {
+  await page.setOfflineMode(true);
+  try {
+    // Off indeed: what the worker does not keep does not come.
+    assert.equal(await page.evaluate(() => fetch('not-kept.txt').then(() => 'came', () => 'failed')),
+                 'failed');
+    await openGame(page, site.url, QUERY);
+    await waitFor(page, 'ButtonMillion');
+    const before = checkLedger(await storedDatabase(page));
+    const from = (await logLines(page)).length;
+    await press(cdp, page, 'ButtonMillion');
+    await press(cdp, page, 'ButtonPlay');
+    const end = Date.now() + 60000;
+    while (!(await find(page, 'ButtonMillion')).length) {
+      if (Date.now() > end) throw new Error('the ticket never went home');
+      if ((await find(page, 'ButtonClose')).length) {
+        await press(cdp, page, 'ButtonClose').catch(() => {});
+      } else if ((await find(page, 'Amount*')).length) {
+        await scratch(cdp, page, 'Amount*');
+      }
+      await pause(1000);
+    }
+    let won = 0;
+    for (const line of (await logLines(page)).slice(from)) {
+      const m = /Lottery won(?: BONUS)?-+ (\d+)/.exec(line);
+      if (m) won += Number(m[1]);
+    }
+    const db = await storedWhen((d) => query(d,
+      'select count(*) as n from ticket where settled = 0')[0].n === 0 &&
+      checkLedger(d) === before - 25 + won, `a balance of ${before - 25 + won}`);
+    assert.equal(checkLedger(db), before - 25 + won);
+  } finally {
+    await page.setOfflineMode(false);
+  }
+});
+
+test('a tab in the background stops its frames and sound, keeps the store, and goes on', async () => {
+  await openGame(page, site.url, QUERY);
+  await press(cdp, page, 'ButtonMillion');
+  await press(cdp, page, 'ButtonPlay');
+  await waitFor(page, 'Amount*');
+  await scratch(cdp, page, 'Amount1*');
+  const other = await chromium.browser.newPage();
+  try {
+    await other.bringToFront();
+    await until(page, () => document.visibilityState === 'hidden', 'the tab to be hidden');
+    // The scratches reach IndexedDB with the tab in the background.
+    await storedWhen((d) => query(d, 'select count(*) as n from ticket where settled = 0 and ' +
+      'uncovered is not null and length(uncovered) > 0')[0].n === 1, 'the scratches');
+    const hidden = await page.evaluate(() => ({
+      frames: window.scratchFrames,
+      sound: window.Module.SDL2 && window.Module.SDL2.audioContext
+        ? window.Module.SDL2.audioContext.state : 'none',
+    }));
+    await pause(1000);
+    assert.equal(await page.evaluate(() => window.scratchFrames), hidden.frames,
+                 'frames ran in the background');
+    assert.notEqual(hidden.sound, 'running', 'the sound plays in the background');
+  } finally {
+    await other.close();
+  }
+  await page.bringToFront();
+  await until(page, () => document.visibilityState === 'visible', 'the tab to be shown');
+  const shown = await page.evaluate(() => window.scratchFrames);
+  await until(page, (n) => window.scratchFrames > n + 10, 'the frames to go on', 10000, shown);
+  // Where it was: the same ticket, its cells still there to scratch.
+  assert.ok((await find(page, 'Amount*')).length > 0);
+  assert.deepEqual(await find(page, 'ButtonMillion'), []);
+});

@@ -1,0 +1,38 @@
+# Lays out the page beside the built program (cmake -DSOURCE=... -DSITE=... -P Site.cmake) and
+# writes its service worker, whose cache is named after a hash of every file it keeps: a new
+# build is a new cache, never a mix of two builds' files.
+
+set(pages
+  "web/index.html=index.html"
+  "web/shell.js=shell.js"
+  "web/manifest.webmanifest=manifest.webmanifest"
+  "assets/Icons/icon48.png=icon48.png"
+  "assets/Icons/icon256.png=icon256.png"
+  "assets/Icons/web-icon192.png=icon192.png"
+  "assets/Icons/web-icon512.png=icon512.png"
+  "assets/Sprites/Home/background.png=background.png")
+set(kept scratchgame.js scratchgame.wasm scratchgame.data)
+foreach(pair ${pages})
+  string(REPLACE "=" ";" parts "${pair}")
+  list(GET parts 0 from)
+  list(GET parts 1 to)
+  configure_file("${SOURCE}/${from}" "${SITE}/${to}" COPYONLY)
+  list(APPEND kept "${to}")
+endforeach()
+
+set(digests "")
+foreach(name ${kept} )
+  file(SHA256 "${SITE}/${name}" digest)
+  string(APPEND digests "${name} ${digest}\n")
+endforeach()
+file(SHA256 "${SOURCE}/web/sw.js" digest)
+string(APPEND digests "sw.js ${digest}\n")
+string(SHA256 build "${digests}")
+string(SUBSTRING "${build}" 0 16 SCRATCH_BUILD)
+
+# What the worker keeps: the page itself by its folder's address too, as a player opens it.
+set(SCRATCH_FILES "'./'")
+foreach(name ${kept})
+  string(APPEND SCRATCH_FILES ", '${name}'")
+endforeach()
+configure_file("${SOURCE}/web/sw.js" "${SITE}/sw.js" @ONLY)
