@@ -1,10 +1,13 @@
 // The page as an app: kept by its service worker for a visit without the network, found
 // installable by the browser (manifest and worker), and a tab put in the background and back.
 import assert from 'node:assert/strict';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
   checkLedger, find, launch, logLines, openGame, phonePage, press, query, scratch, serveSite,
-  storedDatabase, tap, typeText, until, waitFor,
+  SITE, storedDatabase, tap, typeText, until, waitFor,
 } from './lib/browser.mjs';
 
 const QUERY = 'verbose&seed=7&clock=' + encodeURIComponent('2026/12/23 10:00:00');
@@ -38,8 +41,8 @@ async function storedWhen(ready, what) {
 }
 
 // Waits until the service worker has kept this build and controls the next visit.
-async function workerReady() {
-  return until(page, async () => {
+async function workerReady(on = page) {
+  return until(on, async () => {
     const registration = await navigator.serviceWorker.getRegistration();
     return registration && registration.active && registration.active.state === 'activated' &&
       registration.active.scriptURL;
@@ -148,4 +151,50 @@ test('a tab in the background stops its frames and sound, keeps the store, and g
   // Where it was: the same ticket, its cells still there to scratch.
   assert.ok((await find(page, 'Amount*')).length > 0);
   assert.deepEqual(await find(page, 'ButtonMillion'), []);
+});
+
+test('a new build waits while the old one plays, and takes over whole at the next start', async () => {
+  // A copy of the site that becomes a second build: another page script, another worker.
+  const root = mkdtempSync(join(tmpdir(), 'scratch-site-'));
+  cpSync(SITE, root, { recursive: true });
+  const host = await serveSite(root);
+  const own = await launch();
+  try {
+    const { page: p } = await phonePage(own.browser);
+    const cacheNames = () => p.evaluate(async () =>
+      (await caches.keys()).filter((n) => n.startsWith('scratchgame-')).sort());
+    await openGame(p, host.url);
+    await workerReady(p);
+    const [first] = await cacheNames();
+
+    appendFileSync(join(root, 'shell.js'), "\nwindow.scratchBuildMark = 'second';\n");
+    const worker = join(root, 'sw.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const BUILD = '([^']*)'/,
+                                                                "const BUILD = '$1-second'"));
+
+    // The next visit starts the build it has; the new one installs beside it and waits.
+    await openGame(p, host.url);
+    await until(p, async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      await r.update().catch(() => {});
+      return r.waiting !== null;
+    }, 'the new build to wait', 60000);
+    assert.equal(await p.evaluate(() => window.scratchBuildMark), undefined);
+    assert.equal((await cacheNames()).length, 2, 'the old build was dropped while it played');
+    assert.ok((await find(p, 'ButtonRelevantAds')).length > 0, 'the old build stopped playing');
+
+    // The one after that is the new build, whole, and the old one's files are gone.
+    await p.goto(host.url, { waitUntil: 'load' });
+    await until(p, () => window.scratchBuildMark === 'second' && window.scratchFirstFrame,
+                'the new build to play', 60000);
+    // (dropped as the new worker activates, which may end just after the page has loaded)
+    await until(p, async () => (await caches.keys())
+      .filter((n) => n.startsWith('scratchgame-')).length === 1, "the old build's files to go");
+    const names = await cacheNames();
+    assert.notEqual(names[0], first);
+  } finally {
+    await own.close();
+    await host.close();
+    rmSync(root, { recursive: true, force: true });
+  }
 });
