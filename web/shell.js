@@ -210,6 +210,24 @@
     return true;
   }
 
+  // A first visit's downloads, left where the service worker looks before it downloads the
+  // build itself (it checks their digests): the first visit fetches the program once.
+  async function leaveForWorker(files) {
+    if (!navigator.serviceWorker || navigator.serviceWorker.controller || !window.caches) return;
+    try {
+      const cache = await caches.open('scratchgame-downloads');
+      for (const [name, bytes] of files) {
+        await cache.put(name, new Response(bytes, {
+          headers: { 'Content-Type': name.endsWith('.wasm') ? 'application/wasm'
+                                                            : 'application/octet-stream',
+                     'Content-Length': String(bytes.byteLength) },
+        }));
+      }
+    } catch (e) {
+      // The worker downloads them itself.
+    }
+  }
+
   // Once the game runs: the service worker keeps this build for the next visit, with or
   // without the network, and looks for a newer one.
   function keepForOffline() {
@@ -232,6 +250,7 @@
       return;
     }
     const files = await download([PROGRAM + '.wasm', PROGRAM + '.data']);
+    await leaveForWorker(files);
     message.textContent = 'Starting…';
     const wake = wakeSoundOnGesture();
     followVisibility(wake);

@@ -6,13 +6,49 @@
 'use strict';
 
 const BUILD = '@SCRATCH_BUILD@';
-const CACHE = 'scratchgame-' + BUILD;
-const FILES = [@SCRATCH_FILES@];
+const CACHE = 'scratchgame-build-' + BUILD;
+// Every file of the build with its SHA-256: the worker keeps these bytes and no others.
+const FILES = {@SCRATCH_DIGESTS@
+};
+// Where the page leaves what its first visit downloaded (web/shell.js), so that the worker
+// need not download it a second time.
+const DOWNLOADS = 'scratchgame-downloads';
+
+async function digest(bytes) {
+  const sum = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  return Array.from(sum, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// The bytes as the page gets them: their type and length, nothing of how they travelled.
+function answer(bytes, from) {
+  return new Response(bytes, { headers: {
+    'Content-Type': from.headers.get('Content-Type') || 'application/octet-stream',
+    'Content-Length': String(bytes.byteLength),
+  } });
+}
+
+// One file of this build: from the page's downloads where they hold its very bytes, else fresh
+// from the server (not the HTTP cache). A server that already has other bytes (a newer build)
+// fails the install: this worker is dropped, and the next visit's check tries again.
+async function keep(cache, name) {
+  const staged = await (await caches.open(DOWNLOADS)).match(name);
+  if (staged) {
+    const bytes = await staged.arrayBuffer();
+    if ((await digest(bytes)) === FILES[name]) {
+      await cache.put(name, answer(bytes, staged));
+      return;
+    }
+  }
+  const response = await fetch(new Request(name, { cache: 'reload' }));
+  if (!response.ok) throw new Error(name + ': ' + response.status);
+  const bytes = await response.arrayBuffer();
+  if ((await digest(bytes)) !== FILES[name]) throw new Error(name + ' is of another build');
+  await cache.put(name, answer(bytes, response));
+}
 
 self.addEventListener('install', (event) => {
-  // Fresh from the server, not from the browser's HTTP cache: all of one build.
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((name) => new Request(name, { cache: 'reload' })))));
+    Promise.all(Object.keys(FILES).map((name) => keep(cache, name)))));
 });
 
 self.addEventListener('activate', (event) => {

@@ -1,7 +1,10 @@
 // The page as an app: kept by its service worker for a visit without the network, found
 // installable by the browser (manifest and worker), and a tab put in the background and back.
 import assert from 'node:assert/strict';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import {
+  appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -59,9 +62,13 @@ test('the first visit: a new player, and the service worker keeps the build', as
   await press(cdp, page, 'ButtonConfirm');
   await storedWhen((d) => checkLedger(d) === 500, 'the welcome bonus');
   assert.match(await workerReady(), /\/sw\.js$/);
+  // The program and its assets came once: the worker kept what the page had downloaded (it
+  // fetches again only the small files the page did not fetch itself).
+  const built = readdirSync(SITE).reduce((sum, name) => sum + statSync(join(SITE, name)).size, 0);
+  assert.ok(site.served() < built * 1.25, `${site.served()} bytes served for a site of ${built}`);
   const kept = await page.evaluate(async () => {
     const names = await caches.keys();
-    const cache = await caches.open(names.find((n) => n.startsWith('scratchgame-')));
+    const cache = await caches.open(names.find((n) => n.startsWith('scratchgame-build-')));
     return (await cache.keys()).map((r) => new URL(r.url).pathname);
   });
   for (const file of ['/', '/scratchgame.js', '/scratchgame.wasm', '/scratchgame.data', '/shell.js',
@@ -162,15 +169,17 @@ test('a new build waits while the old one plays, and takes over whole at the nex
   try {
     const { page: p } = await phonePage(own.browser);
     const cacheNames = () => p.evaluate(async () =>
-      (await caches.keys()).filter((n) => n.startsWith('scratchgame-')).sort());
+      (await caches.keys()).filter((n) => n.startsWith('scratchgame-build-')).sort());
     await openGame(p, host.url);
     await workerReady(p);
     const [first] = await cacheNames();
 
     appendFileSync(join(root, 'shell.js'), "\nwindow.scratchBuildMark = 'second';\n");
+    const digest = createHash('sha256').update(readFileSync(join(root, 'shell.js'))).digest('hex');
     const worker = join(root, 'sw.js');
-    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const BUILD = '([^']*)'/,
-                                                                "const BUILD = '$1-second'"));
+    writeFileSync(worker, readFileSync(worker, 'utf8')
+      .replace(/const BUILD = '([^']*)'/, "const BUILD = '$1-second'")
+      .replace(/'shell\.js': '[0-9a-f]+'/, `'shell.js': '${digest}'`));
 
     // The next visit starts the build it has; the new one installs beside it and waits.
     await openGame(p, host.url);
@@ -189,7 +198,7 @@ test('a new build waits while the old one plays, and takes over whole at the nex
                 'the new build to play', 60000);
     // (dropped as the new worker activates, which may end just after the page has loaded)
     await until(p, async () => (await caches.keys())
-      .filter((n) => n.startsWith('scratchgame-')).length === 1, "the old build's files to go");
+      .filter((n) => n.startsWith('scratchgame-build-')).length === 1, "the old build's files to go");
     const names = await cacheNames();
     assert.notEqual(names[0], first);
   } finally {

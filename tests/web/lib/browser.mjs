@@ -23,6 +23,7 @@ const TYPES = {
 
 // A plain static server, as a player's host would be: no special headers.
 export async function serveSite(root = SITE) {
+  let served = 0;
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const file = join(root, path.endsWith('/') ? path + 'index.html' : path);
@@ -37,13 +38,19 @@ export async function serveSite(root = SITE) {
         'Content-Length': body.length,
       });
       response.end(body);
+      served += body.length;
     } catch {
       response.writeHead(404).end();
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    // The bytes of the files it has sent so far.
+    served: () => served,
+    close: () => new Promise((r) => server.close(r)),
+  };
 }
 
 export function chromiumPath() {
