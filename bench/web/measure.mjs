@@ -113,8 +113,14 @@ async function gameRun(ctx, kind) {
   const first = await firstFrame(page);
   await waitFor(page, 'ButtonMillion');
   if (kind === 'home') return { first, ...(await collect(page, FRAMES)) };
-  await press(cdp, page, 'ButtonMillion');
-  await press(cdp, page, 'ButtonPlay');
+  // A ticket: the one left in play by the last run, or a new one.
+  const end = Date.now() + 30000;
+  await press(cdp, page, (await find(page, 'ButtonResume')).length ? 'ButtonResume' : 'ButtonMillion');
+  while (!(await find(page, 'Amount*')).length) {
+    if (Date.now() > end) throw new Error('no ticket to scratch');
+    if ((await find(page, 'ButtonPlay')).length) await press(cdp, page, 'ButtonPlay');
+    await pause(100);
+  }
   const cells = await waitFor(page, 'Amount*');
   await pause(1500); // the ticket's entrance is over
   const stop = finger(cdp, page, cells);
