@@ -215,6 +215,8 @@
   async function leaveForWorker(files) {
     if (!navigator.serviceWorker || navigator.serviceWorker.controller || !window.caches) return;
     try {
+      // (a reload that bypassed a worker already in place: it has its files)
+      if (await navigator.serviceWorker.getRegistration()) return;
       const cache = await caches.open('scratchgame-downloads');
       for (const [name, bytes] of files) {
         await cache.put(name, new Response(bytes, {

@@ -47,8 +47,9 @@ async function keep(cache, name) {
 }
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) =>
-    Promise.all(Object.keys(FILES).map((name) => keep(cache, name)))));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => Promise.all(Object.keys(FILES).map((name) => keep(cache, name))))
+    .then(() => caches.delete(DOWNLOADS)));
 });
 
 self.addEventListener('activate', (event) => {

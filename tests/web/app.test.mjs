@@ -71,6 +71,8 @@ test('the first visit: a new player, and the service worker keeps the build', as
     const cache = await caches.open(names.find((n) => n.startsWith('scratchgame-build-')));
     return (await cache.keys()).map((r) => new URL(r.url).pathname);
   });
+  assert.ok(!(await page.evaluate(() => caches.keys())).includes('scratchgame-downloads'),
+            "the page's downloads are kept twice");
   for (const file of ['/', '/scratchgame.js', '/scratchgame.wasm', '/scratchgame.data', '/shell.js',
                       '/manifest.webmanifest']) {
     assert.ok(kept.includes(file), `${file} is not kept (${kept.join(', ')})`);
