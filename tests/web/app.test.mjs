@@ -9,8 +9,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  checkLedger, find, launch, logLines, openGame, phonePage, press, query, scratch, serveSite,
-  SITE, storedDatabase, tap, typeText, until, waitFor,
+  checkLedger, closePhone, find, launch, logLines, openGame, openPhone, phonePage, press, query,
+  scratch, serveSite, SITE, storedDatabase, storedWhen, tap, typeText, until, waitFor,
 } from './lib/browser.mjs';
 
 const QUERY = 'verbose&seed=7&clock=' + encodeURIComponent('2026/12/23 10:00:00');
@@ -20,28 +20,10 @@ let chromium;
 let page;
 let cdp;
 
-before(async () => {
-  site = await serveSite();
-  chromium = await launch();
-  ({ page, cdp } = await phonePage(chromium.browser));
-});
-
-after(async () => {
-  await chromium?.close();
-  await site?.close();
-});
+before(async () => ({ site, chromium, page, cdp } = await openPhone()));
+after(() => closePhone({ site, chromium }));
 
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function storedWhen(ready, what) {
-  const end = Date.now() + 30000;
-  for (;;) {
-    const db = await storedDatabase(page);
-    if (db && ready(db)) return db;
-    if (Date.now() > end) throw new Error(`IndexedDB never held ${what}`);
-    await pause(100);
-  }
-}
 
 // Waits until the service worker has kept this build and controls the next visit.
 async function workerReady(on = page) {
@@ -60,7 +42,7 @@ test('the first visit: a new player, and the service worker keeps the build', as
               "the phone's keyboard");
   await typeText(page, 'Offline');
   await press(cdp, page, 'ButtonConfirm');
-  await storedWhen((d) => checkLedger(d) === 500, 'the welcome bonus');
+  await storedWhen(page, (d) => checkLedger(d) === 500, 'the welcome bonus');
   assert.match(await workerReady(), /\/sw\.js$/);
   // The program and its assets came once: the worker kept what the page had downloaded (it
   // fetches again only the small files the page did not fetch itself).
@@ -119,7 +101,7 @@ test('a second visit with the network off plays a ticket to its settlement', asy
       const m = /Lottery won(?: BONUS)?-+ (\d+)/.exec(line);
       if (m) won += Number(m[1]);
     }
-    const db = await storedWhen((d) => query(d,
+    const db = await storedWhen(page, (d) => query(d,
       'select count(*) as n from ticket where settled = 0')[0].n === 0 &&
       checkLedger(d) === before - 25 + won, `a balance of ${before - 25 + won}`);
     assert.equal(checkLedger(db), before - 25 + won);
@@ -139,7 +121,7 @@ test('a tab in the background stops its frames and sound, keeps the store, and g
     await other.bringToFront();
     await until(page, () => document.visibilityState === 'hidden', 'the tab to be hidden');
     // The scratches reach IndexedDB with the tab in the background.
-    await storedWhen((d) => query(d, 'select count(*) as n from ticket where settled = 0 and ' +
+    await storedWhen(page, (d) => query(d, 'select count(*) as n from ticket where settled = 0 and ' +
       'uncovered is not null and length(uncovered) > 0')[0].n === 1, 'the scratches');
     const hidden = await page.evaluate(() => ({
       frames: window.scratchFrames,

@@ -4,9 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  checkLedger, find, keepScreenshot, launch, logLines, openGame, phonePage, press, query, scratch,
-  serveSite,
-  storedDatabase, tap, typeText, until, waitFor,
+  checkLedger, closePhone, find, keepScreenshot, logLines, openGame, openPhone, press, query,
+  scratch, storedDatabase, storedWhen, tap, typeText, until, waitFor,
 } from './lib/browser.mjs';
 
 const QUERY = 'verbose&seed=4&clock=' + encodeURIComponent('2026/12/23 10:00:00');
@@ -16,31 +15,8 @@ let chromium;
 let page;
 let cdp;
 
-before(async () => {
-  site = await serveSite();
-  chromium = await launch();
-  ({ page, cdp } = await phonePage(chromium.browser));
-});
-
-after(async () => {
-  await chromium?.close();
-  await site?.close();
-});
-
-// The stored ledger once IndexedDB holds what `ready` wants of it.
-async function storedWhen(ready, what) {
-  const end = Date.now() + 30000;
-  for (;;) {
-    const db = await storedDatabase(page);
-    if (db && ready(db)) return db;
-    if (Date.now() > end) {
-      const history = db ? JSON.stringify(query(db, 'select amountp, amountn, info from log')) : 'nothing';
-      throw new Error(`IndexedDB never held ${what}; it holds ${history} ` +
-                      `(the page: ${await keepScreenshot(page)})`);
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
+before(async () => ({ site, chromium, page, cdp } = await openPhone()));
+after(() => closePhone({ site, chromium }));
 
 const rows = (db, info) =>
   query(db, `select count(*) as n from log where info like '${info}%'`)[0].n;
@@ -84,7 +60,7 @@ test('a new player: consent, name, the welcome bonus kept in IndexedDB', async (
               "the phone's keyboard");
   await typeText(page, "Zoë O'Brien 🎉");
   await press(cdp, page, 'ButtonConfirm');
-  const db = await storedWhen((d) => checkLedger(d) === 500, 'the welcome bonus');
+  const db = await storedWhen(page, (d) => checkLedger(d) === 500, 'the welcome bonus');
   assert.equal(rows(db, 'First Time bonus'), 1);
   assert.equal(query(db, 'select user from settings')[0].user, "Zoë O'Brien 🎉");
 });
@@ -96,7 +72,7 @@ test('a Million ticket bought and scratched by touch is paid as the draw decided
   await press(cdp, page, 'ButtonPlay');
   await scratchToTheEnd();
   const won = await drawnSince(from);
-  const db = await storedWhen((d) => rows(d, 'You bought new Scratch Game') === 1 &&
+  const db = await storedWhen(page, (d) => rows(d, 'You bought new Scratch Game') === 1 &&
     checkLedger(d) === 500 - 25 + won, `a balance of ${500 - 25 + won}`);
   assert.equal(query(db, 'select count(*) as n from ticket where settled = 0')[0].n, 0);
 });
@@ -124,13 +100,13 @@ test('a ticket left half scratched resumes after a reload and is paid once', asy
   await scratch(cdp, page, 'Amount1*');
   const won = await drawnSince(from);
   // The scratches are kept twice a second; then the page goes.
-  await storedWhen((d) => query(d, "select count(*) as n from ticket where settled = 0 and " +
+  await storedWhen(page, (d) => query(d, "select count(*) as n from ticket where settled = 0 and " +
     "uncovered is not null and length(uncovered) > 0")[0].n === 1, 'the scratches');
   await new Promise((r) => setTimeout(r, 700));
   await openGame(page, site.url, QUERY);
   await press(cdp, page, 'ButtonResume');
   await scratchToTheEnd();
-  const db = await storedWhen((d) => query(d,
+  const db = await storedWhen(page, (d) => query(d,
     'select count(*) as n from ticket where settled = 0')[0].n === 0, 'the settlement');
   assert.equal(rows(db, 'You bought new Scratch Game'), bought + 1, 'bought once');
   assert.equal(checkLedger(db), checkLedger(start) - 25 + won, 'paid once, as drawn');

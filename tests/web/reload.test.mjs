@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  checkLedger, find, launch, openGame, phonePage, press, query, scratchRect, serveSite,
-  storedDatabase, tap, touchAt, typeText, waitFor, waitForGame,
+  checkLedger, closePhone, find, openGame, openPhone, press, query, scratchRect, storedDatabase,
+  tap, touchAt, typeText, until, waitFor, waitForGame,
 } from './lib/browser.mjs';
 
 const RELOADS = Number(process.env.SCRATCH_WEB_RELOADS || 50);
@@ -16,16 +16,8 @@ let chromium;
 let page;
 let cdp;
 
-before(async () => {
-  site = await serveSite();
-  chromium = await launch();
-  ({ page, cdp } = await phonePage(chromium.browser));
-});
-
-after(async () => {
-  await chromium?.close();
-  await site?.close();
-});
+before(async () => ({ site, chromium, page, cdp } = await openPhone()));
+after(() => closePhone({ site, chromium }));
 
 // A small seeded generator, so a failing run can be played again (SCRATCH_WEB_SEED).
 function generator(seed) {

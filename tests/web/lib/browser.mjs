@@ -87,6 +87,18 @@ export async function launch() {
   };
 }
 
+// A test file's browser: the built site served, chromium started, one phone page in it.
+export async function openPhone() {
+  const site = await serveSite();
+  const chromium = await launch();
+  return { site, chromium, ...(await phonePage(chromium.browser)) };
+}
+
+export async function closePhone({ site, chromium } = {}) {
+  await chromium?.close();
+  await site?.close();
+}
+
 // A phone: a 390 x 844 portrait screen at 3 device pixels a CSS pixel, with touch.
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -339,5 +351,21 @@ export function siteExists() {
     return statSync(join(SITE, 'scratchgame.wasm')).isFile();
   } catch {
     return false;
+  }
+}
+
+// The stored database once IndexedDB holds what `ready` wants of it; fails naming `what`, with
+// the history it holds and a screenshot, after 30 s.
+export async function storedWhen(page, ready, what) {
+  const end = Date.now() + 30000;
+  for (;;) {
+    const db = await storedDatabase(page);
+    if (db && ready(db)) return db;
+    if (Date.now() > end) {
+      const history = db ? JSON.stringify(query(db, 'select amountp, amountn, info from log')) : 'nothing';
+      throw new Error(`IndexedDB never held ${what}; it holds ${history} ` +
+                      `(the page: ${await keepScreenshot(page)})`);
+    }
+    await pause(100);
   }
 }
