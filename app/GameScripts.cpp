@@ -2,6 +2,7 @@
 
 #include "app/DemoController.h"
 #include "home/MainGameController.h"
+#include "home/TicketReplay.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "ticket/Amount.h"
 #include "ticket/HalfMillionLotteryController.h"
@@ -15,7 +16,6 @@
 #include "ui/PanelLogScript.h"
 #include "ui/PanelOddsScript.h"
 #include "ui/SceneFade.h"
-#include "ui/TicketReplay.h"
 
 void registerGameScripts(engine::ComponentRegistry& registry) {
     registry.addScript<DemoController>();

@@ -3,7 +3,7 @@
 // player in plain words what did not happen and that nothing was lost. The posting's transaction
 // has rolled back by then, so the caller only puts its screen back as it was.
 
-#include "ui/TicketSale.h"
+#include "home/TicketSale.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 // The home screen's ticket sales, and the way back into a ticket bought earlier.
 
 #include "home/MainGameController.h"
+#include "home/TicketSale.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -13,7 +14,6 @@
 #include "player/CrossSceneClass.h"
 #include "player/TicketInPlayStore.h"
 #include "ticket/TicketKind.h"
-#include "ui/TicketSale.h"
 #include "ui/Toast.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // PLAY AGAIN on a finished ticket: another ticket of the same kind through the home screen's
 // sale, with its row and its price off the balance, or the sale's refusal when points are short.
 
-#include "ui/TicketReplay.h"
+#include "home/TicketReplay.h"
 
 #include "ticket/TicketSceneRun.h"
 

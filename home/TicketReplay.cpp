@@ -1,5 +1,6 @@
-#include "ui/TicketReplay.h"
+#include "home/TicketReplay.h"
 
+#include "home/TicketSale.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Device.h"
@@ -7,7 +8,6 @@
 #include "player/CrossSceneClass.h"
 #include "player/Database.h"
 #include "ticket/TicketController.h"
-#include "ui/TicketSale.h"
 
 #include <memory>
 #include <stdexcept>

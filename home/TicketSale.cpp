@@ -1,4 +1,4 @@
-#include "ui/TicketSale.h"
+#include "home/TicketSale.h"
 
 #include "platform/assets/ResourceCheck.h"
 #include "platform/assets/Resources.h"
