@@ -7,9 +7,9 @@
 #include "platform/assets/PngPixels.h"
 #include "platform/assets/PngSlices.h"
 #include "platform/assets/TtfLibrary.h"
-#include "platform/backend/SdlHandles.h"
 #include "platform/core/Log.h"
 #include "platform/core/Threads.h"
+#include "platform/device/SdlHandles.h"
 #include "platform/render/SurfacePixels.h"
 
 #include <SDL.h>

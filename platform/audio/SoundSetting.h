@@ -3,7 +3,7 @@
 // and applied to the audio system at once. Sources keep their time while the sound is off, so
 // the game runs the same either way.
 
-#include "platform/services/JsonStateFile.h"
+#include "platform/device/JsonStateFile.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
 #include "platform/backend/Backend.h"
-#include "platform/backend/SdlHandles.h"
+#include "platform/device/SdlHandles.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 

@@ -1,9 +1,9 @@
 #include "platform/backend/Backend.h"
-#include "platform/backend/SdlHandles.h"
 #include "platform/backend/SdlKeys.h"
 #include "platform/backend/WindowGeometry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/device/SdlHandles.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 

@@ -3,9 +3,9 @@
 // "advertising.json" in the data folder and offers one house banner, a picture from the assets
 // that the renderer draws over the game where `banner()` says.
 
+#include "platform/device/JsonStateFile.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/CallbackQueue.h"
-#include "platform/services/JsonStateFile.h"
 
 #include <filesystem>
 #include <optional>

@@ -6,8 +6,8 @@
 // results arrive at a poll. The login, the friend list, the invitations and the posts are kept
 // in "socialnetwork.json" in the data folder.
 
+#include "platform/device/JsonStateFile.h"
 #include "platform/services/CallbackQueue.h"
-#include "platform/services/JsonStateFile.h"
 #include "platform/services/LocalFriend.h"
 #include "platform/services/SocialDialogHost.h"
 #include "platform/services/SocialNetwork.h"

@@ -6,7 +6,7 @@
 // than boxes between them. Used only where the own font falls short; everything else is drawn by
 // SDL_ttf in one call, as before.
 
-#include "platform/backend/SdlHandles.h"
+#include "platform/device/SdlHandles.h"
 
 #include <SDL_ttf.h>
 

@@ -2,10 +2,10 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/assets/TtfLibrary.h"
-#include "platform/backend/SdlHandles.h"
 #include "platform/core/Log.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/SdlHandles.h"
 #include "platform/render/SurfacePixels.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GlyphRuns.h"

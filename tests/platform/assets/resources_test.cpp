@@ -4,8 +4,8 @@
 #include "support/TestAssets.h"
 
 #include "platform/assets/LoadError.h"
-#include "platform/backend/SdlHandles.h"
 #include "platform/core/Scene.h"
+#include "platform/device/SdlHandles.h"
 #include "platform/engine/SceneManager.h"
 
 #include <SDL_ttf.h>

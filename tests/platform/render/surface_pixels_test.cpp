@@ -1,6 +1,6 @@
 #include "platform/render/SurfacePixels.h"
 
-#include "platform/backend/SdlHandles.h"
+#include "platform/device/SdlHandles.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/services/JsonStateFile.h"
+#include "platform/device/JsonStateFile.h"
 
 #include "platform/core/Log.h"
 #include "support/TempDir.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Owning handles for the SDL objects the backends make.
+// Owning handles for the SDL objects the backends, the fonts and the pictures make.
 
 #include <SDL.h>
 
