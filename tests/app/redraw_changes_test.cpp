@@ -96,10 +96,6 @@ struct RoundCase {
     std::string lastScene;
 };
 
-void PrintTo(const RoundCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 const std::string NEW_PLAYER = "frames 5\n"
                                "tap ButtonRelevantAds\n"
                                "tap InputName\n"
@@ -111,10 +107,43 @@ const std::string NEW_PLAYER = "frames 5\n"
                                "tap ButtonCloseLog\n"
                                "wait 0.5\n";
 
-class RedrawChanges : public ::testing::TestWithParam<RoundCase> {};
+// A stretch of a round's frames, so that a round's checks run in parallel: every segment plays
+// the round from its start (its screens draw every frame, so each holds what it held before),
+// and compares the frames from `first` up to `end` (0: to the round's end). The segments of a
+// round together cover each of its frames.
+struct Segment {
+    RoundCase round;
+    int first = 1;
+    int end = 0;
+};
+
+void PrintTo(const Segment& s, std::ostream* out) {
+    *out << s.round.name << " frames " << s.first << " to "
+         << (s.end == 0 ? "end" : std::to_string(s.end - 1));
+}
+
+// Segments of `length` frames from the first frame, the last one open to the round's end.
+std::vector<Segment> segments(const RoundCase& round, int length, int count) {
+    std::vector<Segment> out;
+    for (int i = 0; i < count; ++i) {
+        const int first = 1 + i * length;
+        out.push_back({round, first, i + 1 == count ? 0 : first + length});
+    }
+    return out;
+}
+
+// About ten seconds each under the sanitizers: the whole round runs 1,147 frames, the panels 236
+// (a checked frame costs several unchecked ones).
+constexpr int ROUND_SEGMENT_FRAMES = 230;
+constexpr int ROUND_SEGMENTS = 5;
+constexpr int PANEL_SEGMENT_FRAMES = 60;
+constexpr int PANEL_SEGMENTS = 4;
+
+class RedrawChanges : public ::testing::TestWithParam<Segment> {};
 
 TEST_P(RedrawChanges, EveryFrameEqualsTheFrameDrawnWhole) {
-    const RoundCase& c = GetParam();
+    const Segment& segment = GetParam();
+    const RoundCase& c = segment.round;
     engine::Log::setSdlOutput(false);
     if (c.scale != 1.0f) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -145,12 +174,18 @@ TEST_P(RedrawChanges, EveryFrameEqualsTheFrameDrawnWhole) {
     engine::InputScriptDriver driver(engine::parseInputScript(c.script), FRAME);
     int frame = 0;
     int differing = 0;
-    while (driver.beforeFrame(engine, &kept.renderer())) {
+    while ((segment.end == 0 || frame + 1 < segment.end) &&
+           driver.beforeFrame(engine, &kept.renderer())) {
         ++frame;
         engine.frame(FRAME);
         services.syncBanner();
         // Each screen draws what changed over what it holds, frame after frame, as a game's
         // does: what a window's canvas holds is not always what its screen shows.
+        if (frame < segment.first) {
+            kept.renderer().render(engine.scene(), engine.resources());
+            canvas.renderer().render(engine.scene(), engine.resources());
+            continue;
+        }
         whole.renderer().redrawAll();
         whole.renderer().render(engine.scene(), engine.resources());
         const auto drawnWhole = whole.pixels();
@@ -163,24 +198,38 @@ TEST_P(RedrawChanges, EveryFrameEqualsTheFrameDrawnWhole) {
             }
         }
     }
+    ASSERT_GE(frame, segment.first) << "the round ended before its segment";
     EXPECT_TRUE(driver.problems().empty()) << driver.problems().front();
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(engine.scene().name(), c.lastScene);
+    if (segment.end == 0) {
+        EXPECT_EQ(engine.scene().name(), c.lastScene);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rounds, RedrawChanges,
-                         ::testing::Values(RoundCase{"WholeRound", 1.0f,
-                                                     NEW_PLAYER + "tap ButtonMillion\n"
-                                                                  "wait 2.5\n"
-                                                                  "tap ButtonPlay\n"
-                                                                  "wait 0.6\n"
-                                                                  "scratch Amount*\n"
-                                                                  "wait 6\n",
-                                                     "Home"},
-                                           // Output pixels that are not whole logical ones round
-                                           // clips and copies their own way.
-                                           RoundCase{"PanelsAtOneAndAHalf", 1.5f, NEW_PLAYER,
-                                                     "Home"}),
-                         [](const auto& info) { return info.param.name; });
+const RoundCase WHOLE_ROUND{"WholeRound", 1.0f,
+                            NEW_PLAYER + "tap ButtonMillion\n"
+                                         "wait 2.5\n"
+                                         "tap ButtonPlay\n"
+                                         "wait 0.6\n"
+                                         "scratch Amount*\n"
+                                         "wait 6\n",
+                            "Home"};
+// Output pixels that are not whole logical ones round clips and copies their own way.
+const RoundCase PANELS_AT_ONE_AND_A_HALF{"PanelsAtOneAndAHalf", 1.5f, NEW_PLAYER, "Home"};
+
+std::vector<Segment> allSegments() {
+    std::vector<Segment> out = segments(WHOLE_ROUND, ROUND_SEGMENT_FRAMES, ROUND_SEGMENTS);
+    for (const Segment& s :
+         segments(PANELS_AT_ONE_AND_A_HALF, PANEL_SEGMENT_FRAMES, PANEL_SEGMENTS)) {
+        out.push_back(s);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, RedrawChanges, ::testing::ValuesIn(allSegments()),
+                         [](const auto& info) {
+                             return info.param.round.name + "_From" +
+                                    std::to_string(info.param.first);
+                         });
 
 } // namespace
