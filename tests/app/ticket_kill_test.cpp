@@ -162,7 +162,32 @@ void runTrial(Trial& trial, const std::filesystem::path& dir, const std::filesys
     }
 }
 
-TEST(TicketKill, EveryInterruptedTicketResumesAndPaysItsDrawOnce) {
+// The kill points run in segments that ctest runs in parallel: the store writes of the ticket's
+// life in one, and the frames, every FRAME_SEGMENTS-th from the `frames`-th, in each of the
+// others. Each segment lists every kill point from a clean play as a whole run would, and runs
+// its own.
+struct KillSegment {
+    std::string name;
+    int frames = -1; // -1: the store writes
+};
+
+void PrintTo(const KillSegment& s, std::ostream* out) {
+    *out << s.name;
+}
+
+constexpr int FRAME_SEGMENTS = 5;
+
+bool inSegment(const Trial& t, const KillSegment& segment) {
+    if (t.point.kind == KillPoint::Kind::AfterStoreWrite) {
+        return segment.frames < 0;
+    }
+    return segment.frames >= 0 && (t.point.n / FRAME_STRIDE - 1) % FRAME_SEGMENTS == segment.frames;
+}
+
+class TicketKillPoints : public ::testing::TestWithParam<KillSegment> {};
+
+TEST_P(TicketKillPoints, EveryInterruptedTicketResumesAndPaysItsDrawOnce) {
+    const KillSegment& segment = GetParam();
     const enginetest::TempDir work;
     const auto prepared = work / "prepared";
     std::filesystem::create_directories(prepared);
@@ -202,6 +227,8 @@ TEST(TicketKill, EveryInterruptedTicketResumesAndPaysItsDrawOnce) {
         trials.push_back({{KillPoint::Kind::AtFrame, f}, "a frame", false, {}, {}});
     }
 
+    std::erase_if(trials, [&](const Trial& t) { return !inSegment(t, segment); });
+
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
     for (int w = 0; w < PARALLEL_TRIALS; ++w) {
@@ -223,11 +250,25 @@ TEST(TicketKill, EveryInterruptedTicketResumesAndPaysItsDrawOnce) {
         EXPECT_THAT(t.faults, ::testing::IsEmpty()) << where;
         reached.push_back(t.leftBehind);
     }
-    // Every moment of the ticket's life was hit.
-    for (const char* state : {"none", "undrawn", "drawn", "scratched", "settled"}) {
-        EXPECT_THAT(reached, ::testing::Contains(std::string(state)));
+    // Every moment of the ticket's life was hit (the writes alone hit each).
+    if (segment.frames < 0) {
+        for (const char* state : {"none", "undrawn", "drawn", "scratched", "settled"}) {
+            EXPECT_THAT(reached, ::testing::Contains(std::string(state)));
+        }
     }
 }
+
+std::vector<KillSegment> killSegments() {
+    std::vector<KillSegment> out{{"StoreWrites", -1}};
+    for (int i = 0; i < FRAME_SEGMENTS; ++i) {
+        out.push_back(
+            {"Frames" + std::to_string(i + 1) + "of" + std::to_string(FRAME_SEGMENTS), i});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Segments, TicketKillPoints, ::testing::ValuesIn(killSegments()),
+                         [](const auto& info) { return info.param.name; });
 
 // Buy, scratch one cell, killed; the next start resumes the ticket with that cell's scratches,
 // the rest is scratched and checked, and the win is paid once.
