@@ -113,6 +113,86 @@ Rect screenBoundsOf(SceneObject& o, const Camera* camera) {
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
+InputScriptError lineError(int line, const std::string& why) {
+    return InputScriptError("input script line " + std::to_string(line) + ": " + why);
+}
+
+// One line's command from its words; throws for a line it cannot read.
+InputCommand readCommand(std::string_view line, const std::vector<std::string>& w, int lineNumber) {
+    InputCommand c;
+    c.line = lineNumber;
+    const std::string& k = w[0];
+    if (k == "wait" && w.size() == 2) {
+        c.kind = InputCommand::Kind::Wait;
+        c.seconds = number(w[1], lineNumber);
+    } else if (k == "frames" && w.size() == 2) {
+        c.kind = InputCommand::Kind::Frames;
+        c.count = wholeNumber(w[1], lineNumber);
+    } else if ((k == "tap" || k == "rightclick") && w.size() == 3 && isNumber(w[1]) &&
+               isNumber(w[2])) {
+        c.kind = k == "tap" ? InputCommand::Kind::TapPoint : InputCommand::Kind::RightTapPoint;
+        c.from = {number(w[1], lineNumber), number(w[2], lineNumber)};
+    } else if ((k == "tap" || k == "rightclick") && w.size() >= 2) {
+        c.kind = k == "tap" ? InputCommand::Kind::Tap : InputCommand::Kind::RightTap;
+        c.target = restOf(line, k);
+    } else if (k == "drag" && w.size() == 6) {
+        c.kind = InputCommand::Kind::Drag;
+        c.from = {number(w[1], lineNumber), number(w[2], lineNumber)};
+        c.to = {number(w[3], lineNumber), number(w[4], lineNumber)};
+        c.seconds = number(w[5], lineNumber);
+    } else if (k == "touch" && w.size() == 5 &&
+               (w[1] == "down" || w[1] == "move" || w[1] == "up")) {
+        c.kind = InputCommand::Kind::Touch;
+        c.target = w[1];
+        c.count = wholeNumber(w[2], lineNumber);
+        c.from = {number(w[3], lineNumber), number(w[4], lineNumber)};
+    } else if (k == "scratch" && w.size() >= 2) {
+        c.kind = InputCommand::Kind::Scratch;
+        c.target = restOf(line, k);
+    } else if (k == "type" && w.size() >= 2) {
+        c.kind = InputCommand::Kind::Type;
+        c.target = restOf(line, k, true);
+    } else if ((k == "key" && (w.size() == 2 || w.size() == 3)) ||
+               ((k == "hold" || k == "release") && w.size() == 2)) {
+        const auto chord = chordFromName(w[1]);
+        if (!chord) {
+            throw lineError(lineNumber, "no key '" + w[1] + "'");
+        }
+        c.kind = k == "key"    ? InputCommand::Kind::Key
+                 : k == "hold" ? InputCommand::Kind::Hold
+                               : InputCommand::Kind::Release;
+        c.key = chord->key;
+        c.modifiers = chord->modifiers;
+        c.target = w[1];
+        if (w.size() == 3) {
+            c.seconds = number(w[2], lineNumber);
+        }
+    } else if (k == "screenshot" && w.size() >= 2) {
+        c.kind = InputCommand::Kind::Screenshot;
+        c.target = restOf(line, k);
+    } else if (k == "quit" && w.size() == 1) {
+        c.kind = InputCommand::Kind::Quit;
+    } else {
+        throw lineError(lineNumber, "cannot read '" + std::string(line) + "'");
+    }
+    return c;
+}
+
+void checkLimits(const InputCommand& c) {
+    if (c.kind == InputCommand::Kind::Touch && c.count < 0) {
+        throw lineError(c.line,
+                        "a touch ID is a whole number from 0, not " + std::to_string(c.count));
+    }
+    if (c.seconds < 0.0f || c.count < 0) {
+        throw lineError(c.line, "a negative duration");
+    }
+    if (c.seconds > LONGEST_WAIT_SECONDS ||
+        (c.kind != InputCommand::Kind::Touch &&
+         c.count > static_cast<int>(LONGEST_WAIT_SECONDS * 60.0f))) {
+        throw lineError(c.line, "waits longer than an hour");
+    }
+}
+
 } // namespace
 
 std::vector<InputCommand> parseInputScript(std::string_view text) {
@@ -136,76 +216,8 @@ std::vector<InputCommand> parseInputScript(std::string_view text) {
         if (w.empty() || w[0].front() == '#') {
             continue;
         }
-        const auto bad = [&](const std::string& why) {
-            return InputScriptError("input script line " + std::to_string(lineNumber) + ": " + why);
-        };
-        InputCommand c;
-        c.line = lineNumber;
-        const std::string& k = w[0];
-        if (k == "wait" && w.size() == 2) {
-            c.kind = InputCommand::Kind::Wait;
-            c.seconds = number(w[1], lineNumber);
-        } else if (k == "frames" && w.size() == 2) {
-            c.kind = InputCommand::Kind::Frames;
-            c.count = wholeNumber(w[1], lineNumber);
-        } else if ((k == "tap" || k == "rightclick") && w.size() == 3 && isNumber(w[1]) &&
-                   isNumber(w[2])) {
-            c.kind = k == "tap" ? InputCommand::Kind::TapPoint : InputCommand::Kind::RightTapPoint;
-            c.from = {number(w[1], lineNumber), number(w[2], lineNumber)};
-        } else if ((k == "tap" || k == "rightclick") && w.size() >= 2) {
-            c.kind = k == "tap" ? InputCommand::Kind::Tap : InputCommand::Kind::RightTap;
-            c.target = restOf(line, k);
-        } else if (k == "drag" && w.size() == 6) {
-            c.kind = InputCommand::Kind::Drag;
-            c.from = {number(w[1], lineNumber), number(w[2], lineNumber)};
-            c.to = {number(w[3], lineNumber), number(w[4], lineNumber)};
-            c.seconds = number(w[5], lineNumber);
-        } else if (k == "touch" && w.size() == 5 &&
-                   (w[1] == "down" || w[1] == "move" || w[1] == "up")) {
-            c.kind = InputCommand::Kind::Touch;
-            c.target = w[1];
-            c.count = wholeNumber(w[2], lineNumber);
-            c.from = {number(w[3], lineNumber), number(w[4], lineNumber)};
-        } else if (k == "scratch" && w.size() >= 2) {
-            c.kind = InputCommand::Kind::Scratch;
-            c.target = restOf(line, k);
-        } else if (k == "type" && w.size() >= 2) {
-            c.kind = InputCommand::Kind::Type;
-            c.target = restOf(line, k, true);
-        } else if ((k == "key" && (w.size() == 2 || w.size() == 3)) ||
-                   ((k == "hold" || k == "release") && w.size() == 2)) {
-            const auto chord = chordFromName(w[1]);
-            if (!chord) {
-                throw bad("no key '" + w[1] + "'");
-            }
-            c.kind = k == "key"    ? InputCommand::Kind::Key
-                     : k == "hold" ? InputCommand::Kind::Hold
-                                   : InputCommand::Kind::Release;
-            c.key = chord->key;
-            c.modifiers = chord->modifiers;
-            c.target = w[1];
-            if (w.size() == 3) {
-                c.seconds = number(w[2], lineNumber);
-            }
-        } else if (k == "screenshot" && w.size() >= 2) {
-            c.kind = InputCommand::Kind::Screenshot;
-            c.target = restOf(line, k);
-        } else if (k == "quit" && w.size() == 1) {
-            c.kind = InputCommand::Kind::Quit;
-        } else {
-            throw bad("cannot read '" + std::string(line) + "'");
-        }
-        if (c.kind == InputCommand::Kind::Touch && c.count < 0) {
-            throw bad("a touch ID is a whole number from 0, not " + std::to_string(c.count));
-        }
-        if (c.seconds < 0.0f || c.count < 0) {
-            throw bad("a negative duration");
-        }
-        if (c.seconds > LONGEST_WAIT_SECONDS ||
-            (c.kind != InputCommand::Kind::Touch &&
-             c.count > static_cast<int>(LONGEST_WAIT_SECONDS * 60.0f))) {
-            throw bad("waits longer than an hour");
-        }
+        InputCommand c = readCommand(line, w, lineNumber);
+        checkLimits(c);
         commands.push_back(std::move(c));
     }
     return commands;
@@ -300,106 +312,102 @@ void InputScriptDriver::addScratch(Rect r) {
     });
 }
 
+int InputScriptDriver::framesIn(float seconds) const {
+    return static_cast<int>(std::lround(seconds / frameSeconds_));
+}
+
+void InputScriptDriver::addIdleFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        steps_.push_back([](Input&) {});
+    }
+}
+
+void InputScriptDriver::addDrag(Vec2 a, Vec2 b, float seconds) {
+    const int n = std::max(1, framesIn(seconds));
+    steps_.push_back([a](Input& in) {
+        in.setPointer(a);
+        in.setButton(0, true);
+    });
+    for (int i = 1; i <= n; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(n);
+        const Vec2 p = a + (b - a) * f;
+        steps_.push_back([p](Input& in) { in.setPointer(p); });
+    }
+    steps_.push_back([b](Input& in) {
+        in.setPointer(b);
+        in.setButton(0, false);
+    });
+}
+
+void InputScriptDriver::addTouch(const std::string& action, long id, Vec2 p) {
+    if (action == "down") {
+        touches_.push_back([id, p](Input& in) { in.fingerDown(id, p); });
+    } else if (action == "move") {
+        touches_.push_back([id, p](Input& in) { in.fingerMove(id, p); });
+    } else {
+        touches_.push_back([id, p](Input& in) { in.fingerUp(id, p); });
+    }
+}
+
+void InputScriptDriver::addKeyPress(Key key, unsigned mods, int heldFrames) {
+    // With a hold the key stays down that long: a held key repeats nothing but is read as held.
+    steps_.push_back([key, mods, heldFrames](Input& in) {
+        in.pressKey(key, mods);
+        in.setKeyHeld(key, heldFrames > 0);
+    });
+    addIdleFrames(heldFrames - 1);
+    if (heldFrames > 0) {
+        steps_.push_back([key](Input& in) { in.setKeyHeld(key, false); });
+    }
+}
+
 void InputScriptDriver::expand(const InputCommand& c, Engine& engine, Renderer* renderer) {
     const float h = static_cast<float>(engine.device().screenHeight());
     const auto screen = [h](Vec2 topLeft) { return Vec2{topLeft.x, h - topLeft.y}; };
     using K = InputCommand::Kind;
     switch (c.kind) {
     case K::Wait:
-    case K::Frames: {
-        const int n = c.kind == K::Frames
-                          ? c.count
-                          : static_cast<int>(std::lround(c.seconds / frameSeconds_));
-        for (int i = 0; i < n; ++i) {
-            steps_.push_back([](Input&) {});
-        }
+        addIdleFrames(framesIn(c.seconds));
         break;
-    }
+    case K::Frames:
+        addIdleFrames(c.count);
+        break;
     case K::TapPoint:
     case K::RightTapPoint:
         addTap(screen(c.from), c.kind == K::TapPoint ? 0 : 1);
         break;
     case K::Tap:
-    case K::RightTap: {
-        const auto rects = onScreen(c, targetRects(engine, c.target), "tap");
-        for (const Rect& r : rects) {
+    case K::RightTap:
+        for (const Rect& r : onScreen(c, targetRects(engine, c.target), "tap")) {
             addTap(r.center(), c.kind == K::Tap ? 0 : 1);
         }
         break;
-    }
-    case K::Drag: {
-        const Vec2 a = screen(c.from);
-        const Vec2 b = screen(c.to);
-        const int n = std::max(1, static_cast<int>(std::lround(c.seconds / frameSeconds_)));
-        steps_.push_back([a](Input& in) {
-            in.setPointer(a);
-            in.setButton(0, true);
-        });
-        for (int i = 1; i <= n; ++i) {
-            const float f = static_cast<float>(i) / static_cast<float>(n);
-            const Vec2 p = a + (b - a) * f;
-            steps_.push_back([p](Input& in) { in.setPointer(p); });
-        }
-        steps_.push_back([b](Input& in) {
-            in.setPointer(b);
-            in.setButton(0, false);
-        });
+    case K::Drag:
+        addDrag(screen(c.from), screen(c.to), c.seconds);
         break;
-    }
-    case K::Scratch: {
-        const auto rects = onScreen(c, targetRects(engine, c.target), "scratch");
-        for (const Rect& r : rects) {
+    case K::Scratch:
+        for (const Rect& r : onScreen(c, targetRects(engine, c.target), "scratch")) {
             addScratch(r);
         }
         break;
-    }
-    case K::Touch: {
-        const Vec2 p = screen(c.from);
-        const long id = c.count;
-        if (c.target == "down") {
-            touches_.push_back([id, p](Input& in) { in.fingerDown(id, p); });
-        } else if (c.target == "move") {
-            touches_.push_back([id, p](Input& in) { in.fingerMove(id, p); });
-        } else {
-            touches_.push_back([id, p](Input& in) { in.fingerUp(id, p); });
-        }
+    case K::Touch:
+        addTouch(c.target, c.count, screen(c.from));
         break;
-    }
     case K::Type:
         steps_.push_back([text = c.target](Input& in) { in.addText(text); });
         break;
-    case K::Key: {
-        // A press; with SECONDS the key stays held that long, as a held key repeats nothing
-        // but is read as held.
-        const Key key = c.key;
-        const unsigned mods = c.modifiers;
-        const int held = static_cast<int>(std::lround(c.seconds / frameSeconds_));
-        steps_.push_back([key, mods, held](Input& in) {
-            in.pressKey(key, mods);
-            in.setKeyHeld(key, held > 0);
-        });
-        for (int i = 1; i < held; ++i) {
-            steps_.push_back([](Input&) {});
-        }
-        if (held > 0) {
-            steps_.push_back([key](Input& in) { in.setKeyHeld(key, false); });
-        }
+    case K::Key:
+        addKeyPress(c.key, c.modifiers, framesIn(c.seconds));
         break;
-    }
-    case K::Hold: {
-        const Key key = c.key;
-        const unsigned mods = c.modifiers;
-        steps_.push_back([key, mods](Input& in) {
+    case K::Hold:
+        steps_.push_back([key = c.key, mods = c.modifiers](Input& in) {
             in.pressKey(key, mods);
             in.setKeyHeld(key, true);
         });
         break;
-    }
-    case K::Release: {
-        const Key key = c.key;
-        steps_.push_back([key](Input& in) { in.setKeyHeld(key, false); });
+    case K::Release:
+        steps_.push_back([key = c.key](Input& in) { in.setKeyHeld(key, false); });
         break;
-    }
     case K::Screenshot:
         if (renderer == nullptr || !renderer->screenshot(c.target)) {
             problem(c, "screenshot '" + c.target + "' was not written");

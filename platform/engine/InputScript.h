@@ -92,6 +92,11 @@ private:
     std::vector<Rect> onScreen(const InputCommand& c, std::vector<Rect> rects, const char* verb);
     void addTap(Vec2 screen, int button);
     void addScratch(Rect screen);
+    int framesIn(float seconds) const;
+    void addIdleFrames(int count);
+    void addDrag(Vec2 from, Vec2 to, float seconds);
+    void addTouch(const std::string& action, long id, Vec2 screen);
+    void addKeyPress(engine::Key key, unsigned mods, int heldFrames);
 
     std::vector<InputCommand> commands_;
     std::size_t next_ = 0;
