@@ -89,101 +89,117 @@ void EventSystem::process() {
     processKeyboard();
     Input& in = host().input();
     const Vec2 p = in.mousePosition();
-
-    // Hover: the topmost interactable button under the pointer is drawn highlighted.
-    // Not before the pointer was ever placed: a position never set means no mouse.
-    {
-        Button* over = nullptr;
-        if (in.pointerSeen()) {
-            const auto hits = raycastAll(p);
-            over = inSelfOrAncestors<Button>(hits.empty() ? nullptr : hits.front());
-        }
-        for (Button* b : scene().findComponents<Button>()) {
-            b->hovered_ = b == over && b->interactable;
-        }
-    }
-
+    updateHover(in, p);
     if (in.getButtonDown("Fire1")) {
-        if (!spaceScratching_) {
-            setRing(nullptr); // the mouse took over from the keyboard
-            keysInUse_ = false;
-        }
-        const auto hits = raycastAll(p);
-        SceneObject* top = hits.empty() ? nullptr : hits.front();
-        pressPosition_ = p;
-        lastPointer_ = p;
-        dragging_ = false;
-        Button* button = inSelfOrAncestors<Button>(top);
-        pressed_ =
-            button != nullptr && button->interactable ? button->gameObject().ref() : ObjectRef();
-        if (button != nullptr) {
-            button->pressed_ = button->interactable;
-        }
-        ScrollRect* scroll = inSelfOrAncestors<ScrollRect>(top);
-        dragScroll_ = scroll != nullptr ? scroll->gameObject().ref() : ObjectRef();
-        focusField(inSelfOrAncestors<InputField>(top));
+        pointerDown(p);
     }
-
     if (in.getButton("Fire1") && dragScroll_) {
-        if (!dragging_ &&
-            std::hypot(p.x - pressPosition_.x, p.y - pressPosition_.y) > DRAG_THRESHOLD) {
-            dragging_ = true;
-            // A drag is a scroll, not a click on the row it began on.
-            if (SceneObject* b = pressed_.get()) {
-                if (auto* button = b->getComponent<Button>()) {
-                    button->pressed_ = false;
-                }
-            }
-            pressed_.reset();
-        }
-        if (dragging_) {
-            if (auto* scroll = dragScroll_->getComponent<ScrollRect>()) {
-                scroll->scrollBy(p.y - lastPointer_.y);
-            }
-        }
+        pointerHeld(p);
     }
     lastPointer_ = p;
-
     if (in.getButtonUp("Fire1")) {
-        SceneObject* pressedObject = pressed_.get();
-        pressed_.reset();
-        dragScroll_.reset();
-        if (pressedObject != nullptr) {
-            auto* button = pressedObject->getComponent<Button>();
-            if (button != nullptr) {
-                button->pressed_ = false;
-                const auto hits = raycastAll(p);
-                SceneObject* top = hits.empty() ? nullptr : hits.front();
-                if (inSelfOrAncestors<Button>(top) == button && button->interactable &&
-                    pressedObject->activeInHierarchy()) {
-                    button->click();
-                }
-            }
-        }
+        pointerUp(p);
     }
-
     if (in.scrollDelta() != 0.0f) {
         const auto hits = raycastAll(p);
         if (auto* scroll = inSelfOrAncestors<ScrollRect>(hits.empty() ? nullptr : hits.front())) {
             scroll->scrollBy(-in.scrollDelta() * scroll->wheelStep);
         }
     }
-
-    if (SceneObject* f = focused_.get()) {
-        if (auto* field = f->getComponent<InputField>(); field != nullptr && field->focused()) {
-            if (in.getKeyDown(Key::A, MOD_CTRL)) {
-                field->selectAll();
-            }
-            if (in.getKeyDown(Key::Backspace)) {
-                field->backspace();
-            }
-            if (!in.inputString().empty()) {
-                field->type(in.inputString());
-            }
-        }
-    }
+    typeIntoFocusedField(in);
     for (InputField* field : scene().findComponents<InputField>()) {
         field->refreshDisplay(host().time().unscaledTime);
+    }
+}
+
+// The topmost interactable button under the pointer is drawn highlighted. Not before the pointer
+// was ever placed: a position never set means no mouse.
+void EventSystem::updateHover(const Input& in, Vec2 p) {
+    Button* over = nullptr;
+    if (in.pointerSeen()) {
+        const auto hits = raycastAll(p);
+        over = inSelfOrAncestors<Button>(hits.empty() ? nullptr : hits.front());
+    }
+    for (Button* b : scene().findComponents<Button>()) {
+        b->hovered_ = b == over && b->interactable;
+    }
+}
+
+void EventSystem::pointerDown(Vec2 p) {
+    if (!spaceScratching_) {
+        setRing(nullptr); // the mouse took over from the keyboard
+        keysInUse_ = false;
+    }
+    const auto hits = raycastAll(p);
+    SceneObject* top = hits.empty() ? nullptr : hits.front();
+    pressPosition_ = p;
+    lastPointer_ = p;
+    dragging_ = false;
+    Button* button = inSelfOrAncestors<Button>(top);
+    pressed_ = button != nullptr && button->interactable ? button->gameObject().ref() : ObjectRef();
+    if (button != nullptr) {
+        button->pressed_ = button->interactable;
+    }
+    ScrollRect* scroll = inSelfOrAncestors<ScrollRect>(top);
+    dragScroll_ = scroll != nullptr ? scroll->gameObject().ref() : ObjectRef();
+    focusField(inSelfOrAncestors<InputField>(top));
+}
+
+// Held down over a scroll view: past the threshold the press becomes a drag that scrolls.
+void EventSystem::pointerHeld(Vec2 p) {
+    if (!dragging_ && std::hypot(p.x - pressPosition_.x, p.y - pressPosition_.y) > DRAG_THRESHOLD) {
+        dragging_ = true;
+        // A drag is a scroll, not a click on the row it began on.
+        if (SceneObject* b = pressed_.get()) {
+            if (auto* button = b->getComponent<Button>()) {
+                button->pressed_ = false;
+            }
+        }
+        pressed_.reset();
+    }
+    if (dragging_) {
+        if (auto* scroll = dragScroll_->getComponent<ScrollRect>()) {
+            scroll->scrollBy(p.y - lastPointer_.y);
+        }
+    }
+}
+
+// A button clicks when the press is let go over the button it began on.
+void EventSystem::pointerUp(Vec2 p) {
+    SceneObject* pressedObject = pressed_.get();
+    pressed_.reset();
+    dragScroll_.reset();
+    if (pressedObject == nullptr) {
+        return;
+    }
+    auto* button = pressedObject->getComponent<Button>();
+    if (button == nullptr) {
+        return;
+    }
+    button->pressed_ = false;
+    const auto hits = raycastAll(p);
+    SceneObject* top = hits.empty() ? nullptr : hits.front();
+    if (inSelfOrAncestors<Button>(top) == button && button->interactable &&
+        pressedObject->activeInHierarchy()) {
+        button->click();
+    }
+}
+
+void EventSystem::typeIntoFocusedField(const Input& in) {
+    SceneObject* f = focused_.get();
+    if (f == nullptr) {
+        return;
+    }
+    if (auto* field = f->getComponent<InputField>(); field != nullptr && field->focused()) {
+        if (in.getKeyDown(Key::A, MOD_CTRL)) {
+            field->selectAll();
+        }
+        if (in.getKeyDown(Key::Backspace)) {
+            field->backspace();
+        }
+        if (!in.inputString().empty()) {
+            field->type(in.inputString());
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 namespace engine {
 
 class FrameSystems;
+class Input;
 class InputField;
 struct FocusLayer;
 class SceneObject;
@@ -69,6 +70,11 @@ private:
     mutable long targetsFrame_ = -1;
 
     void processKeyboard();
+    void updateHover(const Input& in, Vec2 p);
+    void pointerDown(Vec2 p);
+    void pointerHeld(Vec2 p);
+    void pointerUp(Vec2 p);
+    void typeIntoFocusedField(const Input& in);
     void moveScratchCursor(bool spaceTaken);
     void moveRing(const FocusLayer& layer, int step);
     void setRing(SceneObject* target);
