@@ -130,50 +130,58 @@ SceneObject& SceneLoader::build(Scene& scene, const json& j, SceneObject* parent
     if (!j.is_object()) {
         throw LoadError(ctx.file(), "", "every object must be a JSON object");
     }
-    if (j.contains("template")) {
-        const std::string templatePath = j["template"].get<std::string>();
-        std::shared_ptr<const json> found;
-        try {
-            found = templateFile(templatePath);
-        } catch (const LoadError& e) {
-            // Say which instance asked for it, not only which file is missing.
-            const auto name = j.find("name");
-            throw LoadError(ctx.file(),
-                            name != j.end() && name->is_string() ? name->get<std::string>() : "",
-                            "template '" + templatePath + "': " + e.what());
-        }
-        const json& file = *found;
-        const json& objects = objectsOf(file, templatePath);
-        if (objects.size() != 1) {
-            throw LoadError(templatePath, "", "a template holds exactly one root object");
-        }
-        LoadContext own(resources_, templatePath);
-        SceneObject& root = build(scene, objects[0], parent, own, depth + 1);
-        try {
-            resolve(scene, &root, own);
-            if (j.contains("name")) {
-                root.setName(j["name"].get<std::string>());
-            }
-            if (j.contains("tag")) {
-                root.setTag(j["tag"].get<std::string>());
-            }
-            placement(root, j);
-            if (j.contains("rect") && root.rectTransform() != nullptr) {
-                rectProps(*root.rectTransform(), j["rect"]);
-            }
-            if (j.contains("active")) {
-                root.setActive(j["active"].get<bool>());
-            }
-        } catch (const json::exception& e) {
-            scene.discard(root);
-            throw LoadError(ctx.file(), root.name(), e.what());
-        } catch (...) {
-            scene.discard(root);
-            throw;
-        }
-        return root;
-    }
+    return j.contains("template") ? buildInstance(scene, j, parent, ctx, depth)
+                                  : buildObject(scene, j, parent, ctx, depth);
+}
 
+// A template's root built in place of `j`, which may rename, tag, place and activate it.
+SceneObject& SceneLoader::buildInstance(Scene& scene, const json& j, SceneObject* parent,
+                                        LoadContext& ctx, int depth) {
+    const std::string templatePath = j["template"].get<std::string>();
+    std::shared_ptr<const json> found;
+    try {
+        found = templateFile(templatePath);
+    } catch (const LoadError& e) {
+        // Say which instance asked for it, not only which file is missing.
+        const auto name = j.find("name");
+        throw LoadError(ctx.file(),
+                        name != j.end() && name->is_string() ? name->get<std::string>() : "",
+                        "template '" + templatePath + "': " + e.what());
+    }
+    const json& file = *found;
+    const json& objects = objectsOf(file, templatePath);
+    if (objects.size() != 1) {
+        throw LoadError(templatePath, "", "a template holds exactly one root object");
+    }
+    LoadContext own(resources_, templatePath);
+    SceneObject& root = build(scene, objects[0], parent, own, depth + 1);
+    try {
+        resolve(scene, &root, own);
+        if (j.contains("name")) {
+            root.setName(j["name"].get<std::string>());
+        }
+        if (j.contains("tag")) {
+            root.setTag(j["tag"].get<std::string>());
+        }
+        placement(root, j);
+        if (j.contains("rect") && root.rectTransform() != nullptr) {
+            rectProps(*root.rectTransform(), j["rect"]);
+        }
+        if (j.contains("active")) {
+            root.setActive(j["active"].get<bool>());
+        }
+    } catch (const json::exception& e) {
+        scene.discard(root);
+        throw LoadError(ctx.file(), root.name(), e.what());
+    } catch (...) {
+        scene.discard(root);
+        throw;
+    }
+    return root;
+}
+
+SceneObject& SceneLoader::buildObject(Scene& scene, const json& j, SceneObject* parent,
+                                      LoadContext& ctx, int depth) {
     const std::string name = j.value("name", std::string("GameObject"));
     SceneObject& o = scene.createObject(name, parent);
     try {
@@ -188,18 +196,7 @@ SceneObject& SceneLoader::build(Scene& scene, const json& j, SceneObject* parent
                 rectProps(rect, j["rect"]);
             }
         }
-        for (const json& c : listAt(j, "components")) {
-            const std::string type = c.at("type").get<std::string>();
-            const auto* factory = registry_.find(type);
-            if (factory == nullptr) {
-                throw LoadError(ctx.file(), name, "unknown component type '" + type + "'");
-            }
-            const ComponentProps props(c);
-            (*factory)(o, props, ctx);
-            if (const auto unread = props.unread()) {
-                throw LoadError(ctx.file(), name, type + " has no property '" + *unread + "'");
-            }
-        }
+        addComponents(o, name, j, ctx);
         for (const json& child : listAt(j, "children")) {
             build(scene, child, &o, ctx, depth + 1);
         }
@@ -212,6 +209,23 @@ SceneObject& SceneLoader::build(Scene& scene, const json& j, SceneObject* parent
         throw;
     }
     return o;
+}
+
+// Every component in `j`'s list, each of a registered type and with no property it does not read.
+void SceneLoader::addComponents(SceneObject& o, const std::string& name, const json& j,
+                                LoadContext& ctx) {
+    for (const json& c : listAt(j, "components")) {
+        const std::string type = c.at("type").get<std::string>();
+        const auto* factory = registry_.find(type);
+        if (factory == nullptr) {
+            throw LoadError(ctx.file(), name, "unknown component type '" + type + "'");
+        }
+        const ComponentProps props(c);
+        (*factory)(o, props, ctx);
+        if (const auto unread = props.unread()) {
+            throw LoadError(ctx.file(), name, type + " has no property '" + *unread + "'");
+        }
+    }
 }
 
 void SceneLoader::resolve(Scene& scene, SceneObject* root, LoadContext& ctx) {

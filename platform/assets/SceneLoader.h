@@ -43,6 +43,12 @@ public:
 private:
     SceneObject& build(Scene& scene, const nlohmann::json& j, SceneObject* parent, LoadContext& ctx,
                        int depth);
+    SceneObject& buildInstance(Scene& scene, const nlohmann::json& j, SceneObject* parent,
+                               LoadContext& ctx, int depth);
+    SceneObject& buildObject(Scene& scene, const nlohmann::json& j, SceneObject* parent,
+                             LoadContext& ctx, int depth);
+    void addComponents(SceneObject& o, const std::string& name, const nlohmann::json& j,
+                       LoadContext& ctx);
     void resolve(Scene& scene, SceneObject* root, LoadContext& ctx);
     // A template file, parsed once while the file stays as it was: a list of a hundred rows
     // instantiates the same file a hundred times in one frame.
