@@ -248,95 +248,117 @@ template <class Sdf> void emboss(Image& img, Bounds b, Sdf sdf, bool gold, float
     });
 }
 
+// A coin with a star struck in it.
+inline void coinEmblem(Image& img, const Bounds& b, bool gold, Vec2 c) {
+    emboss(
+        img, b, [&](Vec2 p) { return sdCircle(p, c, 32.0f); }, gold);
+    fill(
+        img, b, [&](Vec2 p) { return sdRing(p, c, 26.0f, 0.8f); }, Rgba{0, 0, 0, 0.25f});
+    const auto star = starPoints(c, 17.0f, 7.5f, 5);
+    emboss(
+        img, b, [&](Vec2 p) { return sdPolygon(p, star); }, gold, 1.0f);
+}
+
+// A star with a groove inside its edge.
+inline void starEmblem(Image& img, const Bounds& b, bool gold, Vec2 c) {
+    const auto star = starPoints(c, 38.0f, 16.0f, 5);
+    emboss(
+        img, b, [&](Vec2 p) { return sdPolygon(p, star) + 0.0f; }, gold);
+    const auto inner = starPoints(c, 24.0f, 10.0f, 5);
+    fill(
+        img, b, [&](Vec2 p) { return std::fabs(sdPolygon(p, inner)) - 0.6f; }, Rgba{0, 0, 0, 0.2f});
+}
+
+// A four-leaf clover on its stem.
+inline void cloverEmblem(Image& img, const Bounds& b, bool gold, Vec2 c) {
+    const auto clover = [&](Vec2 p) {
+        float d = sdRoundBox(p, {c.x + 6.0f, c.y + 26.0f}, {2.5f, 12.0f}, 2.0f);
+        for (const Vec2 o : {Vec2{0, -13}, Vec2{13, 0}, Vec2{0, 13}, Vec2{-13, 0}}) {
+            d = std::min(d, sdCircle(p, c + o, 13.0f));
+        }
+        return d;
+    };
+    emboss(img, b, clover, gold);
+    fill(
+        img, b, [&](Vec2 p) { return sdCircle(p, c, 4.0f); }, Rgba{0, 0, 0, 0.2f});
+}
+
+// A cut gem with its facets.
+inline void gemEmblem(Image& img, const Bounds& b, bool gold, Vec2 c) {
+    const std::vector<Vec2> gem{{c.x - 32, c.y - 8},
+                                {c.x - 17, c.y - 25},
+                                {c.x + 17, c.y - 25},
+                                {c.x + 32, c.y - 8},
+                                {c.x, c.y + 30}};
+    emboss(
+        img, b, [&](Vec2 p) { return sdPolygon(p, gem); }, gold);
+    const std::vector<std::pair<Vec2, Vec2>> facets{{{c.x - 32, c.y - 8}, {c.x + 32, c.y - 8}},
+                                                    {{c.x - 10, c.y - 8}, {c.x, c.y + 30}},
+                                                    {{c.x + 10, c.y - 8}, {c.x, c.y + 30}},
+                                                    {{c.x - 17, c.y - 25}, {c.x - 10, c.y - 8}},
+                                                    {{c.x + 17, c.y - 25}, {c.x + 10, c.y - 8}}};
+    for (const auto& [from, to] : facets) {
+        fill(
+            img, b,
+            [&](Vec2 p) {
+                const Vec2 e = to - from;
+                const float t = std::clamp(dot(p - from, e) / dot(e, e), 0.0f, 1.0f);
+                return length(p - from - e * t) - 0.6f;
+            },
+            Rgba{0, 0, 0, 0.25f});
+    }
+}
+
+// A heart.
+inline void heartEmblem(Image& img, const Bounds& b, bool gold, Vec2 c) {
+    std::vector<Vec2> heart;
+    for (int i = 0; i < 72; ++i) {
+        const float t = static_cast<float>(i) / 72.0f * 2.0f * PI;
+        const float s = std::sin(t);
+        heart.push_back({c.x + 2.1f * 16.0f * s * s * s,
+                         c.y + 2.0f -
+                             2.1f * (13.0f * std::cos(t) - 5.0f * std::cos(2 * t) -
+                                     2.0f * std::cos(3 * t) - std::cos(4 * t))});
+    }
+    emboss(
+        img, b, [&](Vec2 p) { return sdPolygon(p, heart); }, gold);
+}
+
+// A lucky seven with its shadow and highlight.
+inline void sevenEmblem(Image& img, Typesetter& ts, bool gold, Vec2 c) {
+    TextStyle s;
+    s.size = 64;
+    s.top = s.bottom = Rgba{0, 0, 0, 0.32f};
+    drawText(img, ts, "7", {c.x + 1.6f, c.y + 1.6f}, s);
+    s.top = s.bottom = Rgba{1, 1, 1, 0.6f};
+    drawText(img, ts, "7", {c.x - 1.3f, c.y - 1.3f}, s);
+    const std::vector<Rgba>& stops = gold ? goldStops() : silverStops();
+    s.paint = [&stops](Vec2, float t) { return withAlpha(ramp(stops, 1.0f - t), 0.92f); };
+    drawText(img, ts, "7", c, s);
+}
+
 // Emblem i (1..6) of the covers: coin, star, clover, gem, heart, lucky seven.
 inline void coverEmblem(Image& img, Typesetter& ts, int index, bool gold, Vec2 c) {
     const Bounds b = around(c, 44.0f);
     switch (index) {
-    case 1: {
-        emboss(
-            img, b, [&](Vec2 p) { return sdCircle(p, c, 32.0f); }, gold);
-        fill(
-            img, b, [&](Vec2 p) { return sdRing(p, c, 26.0f, 0.8f); }, Rgba{0, 0, 0, 0.25f});
-        const auto star = starPoints(c, 17.0f, 7.5f, 5);
-        emboss(
-            img, b, [&](Vec2 p) { return sdPolygon(p, star); }, gold, 1.0f);
+    case 1:
+        coinEmblem(img, b, gold, c);
         break;
-    }
-    case 2: {
-        const auto star = starPoints(c, 38.0f, 16.0f, 5);
-        emboss(
-            img, b, [&](Vec2 p) { return sdPolygon(p, star) + 0.0f; }, gold);
-        const auto inner = starPoints(c, 24.0f, 10.0f, 5);
-        fill(
-            img, b, [&](Vec2 p) { return std::fabs(sdPolygon(p, inner)) - 0.6f; },
-            Rgba{0, 0, 0, 0.2f});
+    case 2:
+        starEmblem(img, b, gold, c);
         break;
-    }
-    case 3: {
-        const auto clover = [&](Vec2 p) {
-            float d = sdRoundBox(p, {c.x + 6.0f, c.y + 26.0f}, {2.5f, 12.0f}, 2.0f);
-            for (const Vec2 o : {Vec2{0, -13}, Vec2{13, 0}, Vec2{0, 13}, Vec2{-13, 0}}) {
-                d = std::min(d, sdCircle(p, c + o, 13.0f));
-            }
-            return d;
-        };
-        emboss(img, b, clover, gold);
-        fill(
-            img, b, [&](Vec2 p) { return sdCircle(p, c, 4.0f); }, Rgba{0, 0, 0, 0.2f});
+    case 3:
+        cloverEmblem(img, b, gold, c);
         break;
-    }
-    case 4: {
-        const std::vector<Vec2> gem{{c.x - 32, c.y - 8},
-                                    {c.x - 17, c.y - 25},
-                                    {c.x + 17, c.y - 25},
-                                    {c.x + 32, c.y - 8},
-                                    {c.x, c.y + 30}};
-        emboss(
-            img, b, [&](Vec2 p) { return sdPolygon(p, gem); }, gold);
-        const std::vector<std::pair<Vec2, Vec2>> facets{
-            {{c.x - 32, c.y - 8}, {c.x + 32, c.y - 8}},
-            {{c.x - 10, c.y - 8}, {c.x, c.y + 30}},
-            {{c.x + 10, c.y - 8}, {c.x, c.y + 30}},
-            {{c.x - 17, c.y - 25}, {c.x - 10, c.y - 8}},
-            {{c.x + 17, c.y - 25}, {c.x + 10, c.y - 8}}};
-        for (const auto& [from, to] : facets) {
-            fill(
-                img, b,
-                [&](Vec2 p) {
-                    const Vec2 e = to - from;
-                    const float t = std::clamp(dot(p - from, e) / dot(e, e), 0.0f, 1.0f);
-                    return length(p - from - e * t) - 0.6f;
-                },
-                Rgba{0, 0, 0, 0.25f});
-        }
+    case 4:
+        gemEmblem(img, b, gold, c);
         break;
-    }
-    case 5: {
-        std::vector<Vec2> heart;
-        for (int i = 0; i < 72; ++i) {
-            const float t = static_cast<float>(i) / 72.0f * 2.0f * PI;
-            const float s = std::sin(t);
-            heart.push_back({c.x + 2.1f * 16.0f * s * s * s,
-                             c.y + 2.0f -
-                                 2.1f * (13.0f * std::cos(t) - 5.0f * std::cos(2 * t) -
-                                         2.0f * std::cos(3 * t) - std::cos(4 * t))});
-        }
-        emboss(
-            img, b, [&](Vec2 p) { return sdPolygon(p, heart); }, gold);
+    case 5:
+        heartEmblem(img, b, gold, c);
         break;
-    }
-    default: {
-        TextStyle s;
-        s.size = 64;
-        s.top = s.bottom = Rgba{0, 0, 0, 0.32f};
-        drawText(img, ts, "7", {c.x + 1.6f, c.y + 1.6f}, s);
-        s.top = s.bottom = Rgba{1, 1, 1, 0.6f};
-        drawText(img, ts, "7", {c.x - 1.3f, c.y - 1.3f}, s);
-        const std::vector<Rgba>& stops = gold ? goldStops() : silverStops();
-        s.paint = [&stops](Vec2, float t) { return withAlpha(ramp(stops, 1.0f - t), 0.92f); };
-        drawText(img, ts, "7", c, s);
+    default:
+        sevenEmblem(img, ts, gold, c);
         break;
-    }
     }
 }
 

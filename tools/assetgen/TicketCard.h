@@ -138,15 +138,16 @@ inline void priceBadge(Image& img, Typesetter& ts, const TicketTheme& th, Vec2 c
     drawText(img, ts, "POINTS", {c.x, c.y + 15.0f}, s);
 }
 
-// The ticket card. The Million card has a window for the bonus cell below its prize list.
-inline Image ticketBackground(Typesetter& ts, const TicketTheme& th, int density = 1) {
-    const std::vector<int> amounts = th.amounts();
-    const bool bonusWindow = th.kind->hasBonus;
-    const CardLayout layout = cardLayout(bonusWindow);
-    Image img(TICKET_WIDTH, TICKET_HEIGHT, CLEAR, density);
-    const auto k = static_cast<float>(density);
+// The card's rounded outline as a distance: negative inside.
+inline float cardDistance(Vec2 p) {
     const Vec2 mid{TICKET_WIDTH * 0.5f, TICKET_HEIGHT * 0.5f};
-    const auto card = [&](Vec2 p) { return sdRoundBox(p, mid, mid - Vec2{1, 1}, 30.0f); };
+    return sdRoundBox(p, mid, mid - Vec2{1, 1}, 30.0f);
+}
+
+// The card's body: its colour ramp with a faint wave, a sunburst and a glow behind the title.
+inline void cardBody(Image& img, const TicketTheme& th) {
+    const auto k = static_cast<float>(img.density());
+    const Vec2 mid{TICKET_WIDTH * 0.5f, TICKET_HEIGHT * 0.5f};
     const std::vector<Rgba> body{th.cardTop, th.cardMid, th.cardTop, th.cardBottom};
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
@@ -168,8 +169,12 @@ inline Image ticketBackground(Typesetter& ts, const TicketTheme& th, int density
         },
         radialGradient({mid.x, 100.0f}, 200.0f, withAlpha(lighten(th.cardMid, 0.4f), 0.45f),
                        withAlpha(th.cardMid, 0.0f)));
+}
 
-    // title, subtitle ribbon and price seal
+// The title, the subtitle ribbon and the price seal.
+inline void cardHeading(Image& img, Typesetter& ts, const TicketTheme& th,
+                        const CardLayout& layout) {
+    const Vec2 mid{TICKET_WIDTH * 0.5f, TICKET_HEIGHT * 0.5f};
     TextStyle title = goldTitle(80, 6, th.accentDeep);
     if (!th.goldFoil) {
         title.paint = [](Vec2, float t) { return ramp(silverStops(), t); };
@@ -186,13 +191,12 @@ inline Image ticketBackground(Typesetter& ts, const TicketTheme& th, int density
     priceBadge(img, ts, th,
                {(layout.badge.left + layout.badge.right) * 0.5f,
                 (layout.badge.top + layout.badge.bottom) * 0.5f});
+}
 
-    // play area, prize list and, on the Million card, the bonus window
-    // The bottom strip below the prize list stays free for the scene's check button.
-    const CardBox& play = layout.play;
-    cardWindow(img, th, play.left, play.top, play.right, play.bottom);
-    securityPrint(img, ts, th, play.left, play.top, play.right, play.bottom);
-    prizeTable(img, ts, th, amounts, layout, "MATCH 3 AMOUNTS - WIN THAT PRIZE");
+// The print below the play area; on the Million card the bonus window and its words too.
+inline void cardFinePrint(Image& img, Typesetter& ts, const TicketTheme& th,
+                          const CardLayout& layout, bool bonusWindow) {
+    const Vec2 mid{TICKET_WIDTH * 0.5f, TICKET_HEIGHT * 0.5f};
     if (bonusWindow) {
         const CardBox& bw = layout.bonusWindow;
         cardWindow(img, th, bw.left, bw.top, bw.right, bw.bottom);
@@ -225,23 +229,45 @@ inline Image ticketBackground(Typesetter& ts, const TicketTheme& th, int density
         drawText(img, ts, "Played for points only - no cash value",
                  {mid.x, (layout.print[0].top + layout.print[0].bottom) * 0.5f}, foot);
     }
+}
 
-    // metal trim with a row of pearls, then cut the rounded corners
+// Metal trim with a row of pearls, then the rounded corners cut.
+inline void cardTrim(Image& img, const TicketTheme& th) {
+    const auto k = static_cast<float>(img.density());
     const std::vector<Rgba>& trim = th.goldFoil ? goldStops() : silverStops();
     fill(
-        img, whole(img), [&](Vec2 p) { return std::max(card(p), -(card(p) + 9.0f)); },
+        img, whole(img),
+        [&](Vec2 p) { return std::max(cardDistance(p), -(cardDistance(p) + 9.0f)); },
         [&](Vec2 p) { return ramp(trim, 0.5f + 0.5f * std::sin(p.y * 0.02f + p.x * 0.01f)); });
     fill(
-        img, whole(img), [&](Vec2 p) { return std::fabs(card(p) + 9.0f) - 0.8f; },
+        img, whole(img), [&](Vec2 p) { return std::fabs(cardDistance(p) + 9.0f) - 0.8f; },
         withAlpha(darken(th.cardBottom, 0.4f), 0.9f));
     fill(
-        img, whole(img), [&](Vec2 p) { return std::fabs(card(p) + 15.0f) - 0.7f; },
+        img, whole(img), [&](Vec2 p) { return std::fabs(cardDistance(p) + 15.0f) - 0.7f; },
         withAlpha(th.accent, 0.55f));
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
-            img.fadeAlpha(x, y, clamp01(0.5f - card(designPoint(img, x, y)) * k));
+            img.fadeAlpha(x, y, clamp01(0.5f - cardDistance(designPoint(img, x, y)) * k));
         }
     }
+}
+
+// The ticket card. The Million card has a window for the bonus cell below its prize list.
+inline Image ticketBackground(Typesetter& ts, const TicketTheme& th, int density = 1) {
+    const std::vector<int> amounts = th.amounts();
+    const bool bonusWindow = th.kind->hasBonus;
+    const CardLayout layout = cardLayout(bonusWindow);
+    Image img(TICKET_WIDTH, TICKET_HEIGHT, CLEAR, density);
+    cardBody(img, th);
+    cardHeading(img, ts, th, layout);
+    // The play area and the prize list; the bottom strip below the prize list stays free for
+    // the scene's check button.
+    const CardBox& play = layout.play;
+    cardWindow(img, th, play.left, play.top, play.right, play.bottom);
+    securityPrint(img, ts, th, play.left, play.top, play.right, play.bottom);
+    prizeTable(img, ts, th, amounts, layout, "MATCH 3 AMOUNTS - WIN THAT PRIZE");
+    cardFinePrint(img, ts, th, layout, bonusWindow);
+    cardTrim(img, th);
     return img;
 }
 
