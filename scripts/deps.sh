@@ -15,7 +15,7 @@ packages=(
 )
 # The tests and the benchmarks besides: they compare pictures against SDL_image.
 test_packages=(
-  libsdl2-image-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3 strace
+  libsdl2-image-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3 strace universal-ctags jq
   xvfb xdotool x11-apps imagemagick matchbox-window-manager
   desktop-file-utils appstream debootstrap
   chromium
