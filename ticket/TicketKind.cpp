@@ -1,5 +1,6 @@
 #include "ticket/TicketKind.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -22,73 +23,120 @@ std::vector<engine::Vec2> rowsOfThree(int count) {
     return positions;
 }
 
-TicketKind makeMillion() {
-    TicketKind kind;
-    kind.id = TicketKindId::Million;
-    kind.name = "Million";
-    kind.key = "million";
-    kind.sceneName = "MillionLottery";
-    kind.mainDir = "Sprites/MillionLottery/";
-    kind.price = 25;
-    kind.totalLotteries = 6000000;
-    kind.totalNumbers = 6;
-    kind.picsToWin = 3;
-    kind.hasBonus = true;
-    kind.amountBonusMaximum = 500;
-    kind.mainThreshold = 20;
-    kind.bonusThreshold = 15;
-    kind.winRateRule = WinRateRule::FromWinners;
-    kind.prizeRows = {
-        {1000000, 10, 0, "number1000000"}, {100000, 2, 0, "number100000"},
-        {10000, 70, 0, "number10000"},     {1000, 5000, 0, "number1000"},
-        {500, 8750, 0, "number500"},       {250, 20000, 0, "number250"},
-        {150, 15000, 0, "number150"},      {125, 21000, 0, "number125"},
-        {100, 156000, 0, "number100"},     {50, 290000, 0, "number50"},
-        {25, 1070000, 0, "number25"},
-    };
-    kind.cellPositions = rowsOfThree(kind.totalNumbers);
-    kind.resultLineY = 1.0f; // between the rows at y 2 and y 0
-    return kind;
-}
+// The prize table's winners column, the Million's: the Half-Million's repeats it, though only
+// its fixed rates count there.
+constexpr std::array<int, 11> WINNERS{10,    2,     70,     5000,   8750,   20000,
+                                      15000, 21000, 156000, 290000, 1070000};
 
-TicketKind makeHalfMillion() {
+struct Prize {
+    int amount = 0;
+    int fixedWinRate = 0;
+    std::string_view pictureName;
+};
+
+// What sets one kind apart; every kind has six million tickets of six cells, three equal
+// pictures win.
+struct KindData {
+    TicketKindId id = TicketKindId::Million;
+    std::string_view name;
+    std::string_view key;
+    std::string_view sceneName;
+    std::string_view mainDir;
+    int price = 0;
+    bool hasBonus = false;
+    int amountBonusMaximum = 0;
+    int mainThreshold = 0;
+    int bonusThreshold = 0;
+    WinRateRule winRateRule = WinRateRule::Fixed;
+    std::array<Prize, WINNERS.size()> prizes;
+    std::vector<engine::Vec2> cellPositions;
+    float resultLineY = 0.0f;
+};
+
+TicketKind makeKind(const KindData& d) {
     TicketKind kind;
-    kind.id = TicketKindId::HalfMillion;
-    kind.name = "Half-Million";
-    kind.key = "halfmillion";
-    kind.sceneName = "HalfMillionLottery";
-    kind.mainDir = "Sprites/HalfMillionLottery/";
-    kind.price = 30;
+    kind.id = d.id;
+    kind.name = d.name;
+    kind.key = d.key;
+    kind.sceneName = d.sceneName;
+    kind.mainDir = d.mainDir;
+    kind.price = d.price;
     kind.totalLotteries = 6000000;
     kind.totalNumbers = 6;
     kind.picsToWin = 3;
-    kind.hasBonus = false;
-    kind.amountBonusMaximum = 0;
-    kind.mainThreshold = 15;
-    kind.winRateRule = WinRateRule::Fixed;
-    // The winners column repeats the Million one; only the fixed rates count here.
-    kind.prizeRows = {
-        {500000, 10, 750000, "number500000"}, {25000, 2, 300000, "number25000"},
-        {5000, 70, 9500, "number5000"},       {500, 5000, 400, "number500"},
-        {350, 8750, 2000, "number350"},       {200, 20000, 72, "number200"},
-        {180, 15000, 1200, "number180"},      {150, 21000, 100, "number150"},
-        {90, 156000, 490, "number90"},        {60, 290000, 18, "number60"},
-        {30, 1070000, 4, "number30"},
-    };
-    kind.cellPositions = {{0, 2}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}, {0, -2}};
-    kind.resultLineY = 0.0f; // between the cells at y 1 and y -1
+    kind.hasBonus = d.hasBonus;
+    kind.amountBonusMaximum = d.amountBonusMaximum;
+    kind.mainThreshold = d.mainThreshold;
+    kind.bonusThreshold = d.bonusThreshold;
+    kind.winRateRule = d.winRateRule;
+    for (std::size_t i = 0; i < d.prizes.size(); ++i) {
+        const Prize& p = d.prizes[i];
+        kind.prizeRows.push_back({p.amount, WINNERS[i], p.fixedWinRate, p.pictureName});
+    }
+    kind.cellPositions = d.cellPositions;
+    kind.resultLineY = d.resultLineY;
     return kind;
 }
 
 } // namespace
 
 const TicketKind& millionKind() {
-    static const TicketKind kind = makeMillion();
+    static const TicketKind kind = makeKind({
+        .id = TicketKindId::Million,
+        .name = "Million",
+        .key = "million",
+        .sceneName = "MillionLottery",
+        .mainDir = "Sprites/MillionLottery/",
+        .price = 25,
+        .hasBonus = true,
+        .amountBonusMaximum = 500,
+        .mainThreshold = 20,
+        .bonusThreshold = 15,
+        .winRateRule = WinRateRule::FromWinners,
+        .prizes = {{{1000000, 0, "number1000000"},
+                    {100000, 0, "number100000"},
+                    {10000, 0, "number10000"},
+                    {1000, 0, "number1000"},
+                    {500, 0, "number500"},
+                    {250, 0, "number250"},
+                    {150, 0, "number150"},
+                    {125, 0, "number125"},
+                    {100, 0, "number100"},
+                    {50, 0, "number50"},
+                    {25, 0, "number25"}}},
+        .cellPositions = rowsOfThree(6),
+        .resultLineY = 1.0f, // between the rows at y 2 and y 0
+    });
     return kind;
 }
 
 const TicketKind& halfMillionKind() {
-    static const TicketKind kind = makeHalfMillion();
+    static const TicketKind kind = makeKind({
+        .id = TicketKindId::HalfMillion,
+        .name = "Half-Million",
+        .key = "halfmillion",
+        .sceneName = "HalfMillionLottery",
+        .mainDir = "Sprites/HalfMillionLottery/",
+        .price = 30,
+        .hasBonus = false,
+        .amountBonusMaximum = 0,
+        .mainThreshold = 15,
+        .bonusThreshold = 0,
+        .winRateRule = WinRateRule::Fixed,
+        .prizes = {{{500000, 750000, "number500000"},
+                    {25000, 300000, "number25000"},
+                    {5000, 9500, "number5000"},
+                    {500, 400, "number500"},
+                    {350, 2000, "number350"},
+                    {200, 72, "number200"},
+                    {180, 1200, "number180"},
+                    {150, 100, "number150"},
+                    {90, 490, "number90"},
+                    {60, 18, "number60"},
+                    {30, 4, "number30"}}},
+        .cellPositions = {{0, 2}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}, {0, -2}},
+        .resultLineY = 0.0f, // between the cells at y 1 and y -1
+    });
     return kind;
 }
 
