@@ -44,7 +44,7 @@ public:
                                                      {Database::SETTINGS_LAST_LOGIN_DATE, "x"},
                                                      {Database::SETTINGS_TOTAL_AMOUNT, "100"}});
         ticket_ = postTicketBought(*db_, 75, 25, "bought", "million", "2026/12/23", "10:00:00");
-        std::vector<KeptCell> cells;
+        std::vector<CellPlan> cells;
         for (int n = 1; n <= 6; ++n) {
             cells.push_back({"Amount" + std::to_string(n) + "250",
                              n,

@@ -3,24 +3,12 @@
 // cell lies and how far it has been scratched. A paid ticket that is not yet settled is kept
 // until it is, so that an interrupted game resumes with its outcome unchanged.
 
-#include "platform/core/Math.h"
+#include "player/CellPlan.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-// One cell as it was laid out: what the ticket scene needs to build it again.
-struct KeptCell {
-    std::string name;    // scene object name: "Amount" + number + suffix, or "AmountBonus"
-    int id = 0;          // 1 to 6, 999 / 9 for a bonus cell that won / lost
-    int amount = 0;      // the amount whose picture it shows, 0 for none
-    std::string picture; // resource path of the picture under the cover
-    std::string cover;   // resource path of the cover
-    engine::Vec3 position;
-
-    bool operator==(const KeptCell&) const = default;
-};
 
 // How far one cell has been scratched, by its name.
 struct KeptCellState {
@@ -40,10 +28,10 @@ struct TicketInPlay {
 
     // The main draw, once decided, with the six cells laid out to agree with it.
     std::optional<std::int32_t> amountWon;
-    std::vector<KeptCell> cells;
+    std::vector<CellPlan> cells;
     // The bonus draw, once decided, with its cell (kinds with a bonus only).
     std::optional<std::int32_t> amountWonBonus;
-    std::optional<KeptCell> bonusCell;
+    std::optional<CellPlan> bonusCell;
 
     // As last saved; cells not yet scratched may be missing.
     std::vector<KeptCellState> uncovered;

@@ -16,10 +16,11 @@ constexpr std::uint8_t DEFLATED_VERSION = 2;
 // it is a damaged row, not a reason to allocate.
 constexpr std::uint64_t MOST_STATE_BYTES = 8u << 20;
 
-nlohmann::json cellJson(const KeptCell& cell) {
-    return {{"name", cell.name},       {"id", cell.id},       {"amount", cell.amount},
-            {"picture", cell.picture}, {"cover", cell.cover}, {"x", cell.position.x},
-            {"y", cell.position.y},    {"z", cell.position.z}};
+nlohmann::json cellJson(const CellPlan& cell) {
+    return {{"name", cell.name},           {"id", cell.id},
+            {"amount", cell.amount},       {"picture", cell.pictureResource},
+            {"cover", cell.coverResource}, {"x", cell.position.x},
+            {"y", cell.position.y},        {"z", cell.position.z}};
 }
 
 template <typename T> T field(const nlohmann::json& object, const char* key) {
@@ -34,16 +35,16 @@ template <typename T> T field(const nlohmann::json& object, const char* key) {
     }
 }
 
-KeptCell cellFrom(const nlohmann::json& object) {
+CellPlan cellFrom(const nlohmann::json& object) {
     if (!object.is_object()) {
         throw std::invalid_argument("kept cell that is not an object");
     }
-    KeptCell cell;
+    CellPlan cell;
     cell.name = field<std::string>(object, "name");
     cell.id = field<int>(object, "id");
     cell.amount = field<int>(object, "amount");
-    cell.picture = field<std::string>(object, "picture");
-    cell.cover = field<std::string>(object, "cover");
+    cell.pictureResource = field<std::string>(object, "picture");
+    cell.coverResource = field<std::string>(object, "cover");
     cell.position = {field<float>(object, "x"), field<float>(object, "y"),
                      field<float>(object, "z")};
     return cell;
@@ -91,31 +92,31 @@ private:
 
 } // namespace
 
-std::string cellsToJson(const std::vector<KeptCell>& cells) {
+std::string cellsToJson(const std::vector<CellPlan>& cells) {
     nlohmann::json array = nlohmann::json::array();
-    for (const KeptCell& cell : cells) {
+    for (const CellPlan& cell : cells) {
         array.push_back(cellJson(cell));
     }
     return array.dump();
 }
 
-std::vector<KeptCell> cellsFromJson(std::string_view json) {
+std::vector<CellPlan> cellsFromJson(std::string_view json) {
     const nlohmann::json array = parsed(json);
     if (!array.is_array()) {
         throw std::invalid_argument("kept cells are not a list");
     }
-    std::vector<KeptCell> cells;
+    std::vector<CellPlan> cells;
     for (const auto& object : array) {
         cells.push_back(cellFrom(object));
     }
     return cells;
 }
 
-std::string cellToJson(const KeptCell& cell) {
+std::string cellToJson(const CellPlan& cell) {
     return cellJson(cell).dump();
 }
 
-KeptCell cellFromJson(std::string_view json) {
+CellPlan cellFromJson(std::string_view json) {
     return cellFrom(parsed(json));
 }
 

@@ -14,12 +14,12 @@
 namespace store {
 
 // [{"name":..,"id":..,"amount":..,"picture":..,"cover":..,"x":..,"y":..,"z":..}, ...]
-std::string cellsToJson(const std::vector<KeptCell>& cells);
+std::string cellsToJson(const std::vector<CellPlan>& cells);
 // Throws std::invalid_argument naming what is wrong.
-std::vector<KeptCell> cellsFromJson(std::string_view json);
+std::vector<CellPlan> cellsFromJson(std::string_view json);
 
-std::string cellToJson(const KeptCell& cell);
-KeptCell cellFromJson(std::string_view json);
+std::string cellToJson(const CellPlan& cell);
+CellPlan cellFromJson(std::string_view json);
 
 // A version byte, then the cells' records: for every cell, name length (2 bytes,
 // little-endian), name, revealed (1 byte), mask length (4 bytes, little-endian), mask. Version

@@ -210,13 +210,13 @@ void keepDrawPart(const std::string& file, std::int64_t ticket, const std::strin
 } // namespace
 
 void TicketInPlayStore::keepMainDraw(std::int64_t ticket, std::int32_t amountWon,
-                                     const std::vector<KeptCell>& cells) {
+                                     const std::vector<CellPlan>& cells) {
     keepDrawPart(file_, ticket, TICKET_AMOUNT_WON, TICKET_CELLS, TICKET_AMOUNT_WON + " is null",
                  amountWon, store::cellsToJson(cells), " or its draw is already kept");
 }
 
 void TicketInPlayStore::keepBonusDraw(std::int64_t ticket, std::int32_t amountWonBonus,
-                                      const KeptCell& cell) {
+                                      const CellPlan& cell) {
     keepDrawPart(file_, ticket, TICKET_AMOUNT_WON_BONUS, TICKET_BONUS_CELL,
                  TICKET_AMOUNT_WON + " is not null and " + TICKET_AMOUNT_WON_BONUS + " is null",
                  amountWonBonus, store::cellToJson(cell),

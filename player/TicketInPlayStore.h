@@ -84,9 +84,9 @@ public:
     // Writes the decided main draw and its laid-out cells in one write. Throws std::logic_error
     // when the ticket is not in play or its main draw is already decided (nothing is written).
     void keepMainDraw(std::int64_t ticket, std::int32_t amountWon,
-                      const std::vector<KeptCell>& cells);
+                      const std::vector<CellPlan>& cells);
     // The same for the bonus draw and the bonus cell; the main draw must be decided first.
-    void keepBonusDraw(std::int64_t ticket, std::int32_t amountWonBonus, const KeptCell& cell);
+    void keepBonusDraw(std::int64_t ticket, std::int32_t amountWonBonus, const CellPlan& cell);
     // Replaces the kept scratch state of a ticket in play; a settled ticket is left alone.
     // Returns whether the ticket was still in play. Safe off the main thread (on a connection
     // of its own, and no kill point): ScratchStateSaver calls it there.

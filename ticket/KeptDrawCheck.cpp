@@ -25,7 +25,7 @@ std::optional<std::string> mainCellsProblem(const TicketKind& kind, const Ticket
     }
     std::set<int> ids;
     int showingWin = 0;
-    for (const KeptCell& cell : ticket.cells) {
+    for (const CellPlan& cell : ticket.cells) {
         const std::string prefix = "Amount" + std::to_string(cell.id);
         if (cell.id < 1 || cell.id > kind.totalNumbers || !ids.insert(cell.id).second ||
             !cell.name.starts_with(prefix) || cell.name.size() > prefix.size() + 12) {
@@ -33,8 +33,8 @@ std::optional<std::string> mainCellsProblem(const TicketKind& kind, const Ticket
                    std::to_string(cell.id);
         }
         const PrizeRow* row = rowPaying(kind, cell.amount);
-        if (row == nullptr || cell.picture != pictureResource(kind, row->pictureName) ||
-            cell.cover != coverResource(kind, cell.id) || !finite(cell.position)) {
+        if (row == nullptr || cell.pictureResource != pictureResource(kind, row->pictureName) ||
+            cell.coverResource != coverResource(kind, cell.id) || !finite(cell.position)) {
             return "cell " + std::to_string(cell.id) + " shows what its kind does not";
         }
         showingWin += cell.amount == *ticket.amountWon ? 1 : 0;
@@ -46,7 +46,7 @@ std::optional<std::string> mainCellsProblem(const TicketKind& kind, const Ticket
             return "a win of " + std::to_string(*ticket.amountWon) + " shown on " +
                    std::to_string(showingWin) + " cells";
         }
-        for (const KeptCell& cell : ticket.cells) {
+        for (const CellPlan& cell : ticket.cells) {
             if (cell.amount == *ticket.amountWon &&
                 cell.name != "Amount" + std::to_string(cell.id) + std::to_string(cell.amount)) {
                 return "a winning cell named \"" + cell.name.substr(0, 40) + "\"";
@@ -54,9 +54,9 @@ std::optional<std::string> mainCellsProblem(const TicketKind& kind, const Ticket
         }
         return std::nullopt;
     }
-    for (const KeptCell& cell : ticket.cells) {
+    for (const CellPlan& cell : ticket.cells) {
         const auto same = std::count_if(ticket.cells.begin(), ticket.cells.end(),
-                                        [&](const KeptCell& c) { return c.amount == cell.amount; });
+                                        [&](const CellPlan& c) { return c.amount == cell.amount; });
         if (same >= kind.picsToWin) {
             return "a loss that shows " + std::to_string(cell.amount) + " " + std::to_string(same) +
                    " times";
@@ -81,12 +81,12 @@ std::optional<std::string> bonusProblem(const TicketKind& kind, const TicketInPl
     if (!ticket.bonusCell) {
         return "a bonus draw without its cell";
     }
-    const KeptCell& cell = *ticket.bonusCell;
+    const CellPlan& cell = *ticket.bonusCell;
     const std::string picture =
         bonus != 0 ? pictureResource(kind, row->pictureName) : nothingPictureResource(kind);
     if (cell.name != BONUS_CELL_NAME ||
         cell.id != (bonus != 0 ? BONUS_CELL_ID_WON : BONUS_CELL_ID_LOST) || cell.amount != bonus ||
-        cell.picture != picture || cell.cover != bonusCoverResource(kind) ||
+        cell.pictureResource != picture || cell.coverResource != bonusCoverResource(kind) ||
         !finite(cell.position)) {
         return "a bonus cell that does not show its draw";
     }

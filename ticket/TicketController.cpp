@@ -27,7 +27,6 @@
 #include "player/TicketPosting.h"
 #include "ticket/Amount.h"
 #include "ticket/KeptDrawCheck.h"
-#include "ticket/KeptLayout.h"
 #include "ticket/OutcomeDraw.h"
 #include "ticket/ScratchProgress.h"
 #include "ticket/TicketLayout.h"
@@ -232,7 +231,7 @@ void TicketController::resume(const TicketInPlay& ticket) {
     resumed = true;
     amountWon = *ticket.amountWon;
     firstCoFinished = true;
-    createCells(cellPlans(ticket.cells));
+    createCells(ticket.cells);
     secondCoFinished = true;
     std::vector<KeptCellState> mainStates;
     std::vector<KeptCellState> bonusStates;
@@ -245,7 +244,7 @@ void TicketController::resume(const TicketInPlay& ticket) {
         setLoaderActive(false);
     } else if (ticket.bonusDecided() && ticket.bonusCell) {
         amountWonBonus = *ticket.amountWonBonus;
-        createCell(cellPlan(*ticket.bonusCell));
+        createCell(*ticket.bonusCell);
         restoreScratchState(bonusStates);
         thirdCoFinished = true;
         fourthCoFinished = true;
@@ -262,7 +261,7 @@ bool TicketController::keepMainDraw(const std::vector<CellPlan>& plans) {
         return true;
     }
     try {
-        ticketStore->keepMainDraw(*keptTicket, amountWon, keptCells(plans));
+        ticketStore->keepMainDraw(*keptTicket, amountWon, plans);
         return true;
     } catch (const StoreError& error) {
         drawNotKept(error);
@@ -275,7 +274,7 @@ bool TicketController::keepBonusDraw(const CellPlan& plan) {
         return true;
     }
     try {
-        ticketStore->keepBonusDraw(*keptTicket, amountWonBonus, keptCell(plan));
+        ticketStore->keepBonusDraw(*keptTicket, amountWonBonus, plan);
         return true;
     } catch (const StoreError& error) {
         drawNotKept(error);

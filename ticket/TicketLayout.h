@@ -5,27 +5,12 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "player/CellPlan.h"
 #include "ticket/ScratchLottery.h"
 #include "ticket/TicketKind.h"
 
 #include <string>
 #include <vector>
-
-// What one cell receives.
-struct CellPlan {
-    // Object name: "Amount" + cell number + suffix, or "AmountBonus".
-    std::string name;
-    // The cell's `id`: its number 1 to 6, or 999 / 9 for a bonus cell that won / lost.
-    int id = 0;
-    // Amount whose picture the cell shows; 0 for a bonus cell that won nothing.
-    int amount = 0;
-    // Resource path of the picture under the cover (`NumberPic`).
-    std::string pictureResource;
-    // Resource path of the cover sprite (`Cover`).
-    std::string coverResource;
-    // World position, z = 0.
-    engine::Vec3 position;
-};
 
 // Id of the bonus cell after a bonus win, and after none.
 inline constexpr int BONUS_CELL_ID_WON = 999;

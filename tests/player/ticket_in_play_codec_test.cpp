@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::vector<KeptCell> CELLS = {
+const std::vector<CellPlan> CELLS = {
     {"Amount1250",
      1,
      250,
@@ -28,7 +28,7 @@ const std::vector<KeptCell> CELLS = {
 TEST(TicketInPlayCodecTest, CellsComeBackAsTheyWere) {
     EXPECT_EQ(store::cellsFromJson(store::cellsToJson(CELLS)), CELLS);
     EXPECT_TRUE(store::cellsFromJson(store::cellsToJson({})).empty());
-    for (const KeptCell& cell : CELLS) {
+    for (const CellPlan& cell : CELLS) {
         EXPECT_EQ(store::cellFromJson(store::cellToJson(cell)), cell);
     }
 }

@@ -39,7 +39,7 @@ protected:
 
     static constexpr const char* DATE = "2026/12/23";
     static constexpr const char* TIME = "10:00:00";
-    const std::vector<KeptCell> cells = {
+    const std::vector<CellPlan> cells = {
         {"Amount125",
          1,
          25,
@@ -53,7 +53,7 @@ protected:
          "Sprites/MillionLottery/cover (2)",
          {0.0f, 2.0f, 0.0f}},
     };
-    const KeptCell bonus = {"AmountBonus",
+    const CellPlan bonus = {"AmountBonus",
                             999,
                             50,
                             "Sprites/MillionLottery/number50",
@@ -282,13 +282,13 @@ TEST(TicketTableTest, AnOlderStoreIsPrunedOnceWhenItOpensAndItsFileShrinks) {
     engine::Log::setSdlOutput(false);
     enginetest::TempDir folder;
     constexpr int SETTLED = 300;
-    const std::vector<KeptCell> layout(6, {"Amount1250",
+    const std::vector<CellPlan> layout(6, {"Amount1250",
                                            1,
                                            250,
                                            "Sprites/MillionLottery/number250",
                                            "Sprites/MillionLottery/cover (1)",
                                            {-1.5f, 2.0f, 0.0f}});
-    const KeptCell bonusCell = {"AmountBonus",
+    const CellPlan bonusCell = {"AmountBonus",
                                 9,
                                 0,
                                 "Sprites/MillionLottery/number25",
@@ -296,7 +296,7 @@ TEST(TicketTableTest, AnOlderStoreIsPrunedOnceWhenItOpensAndItsFileShrinks) {
                                 {0.0f, -3.0f, 0.0f}};
     std::mt19937 random(35);
     std::vector<KeptCellState> scratches;
-    for (const KeptCell& cell : layout) {
+    for (const CellPlan& cell : layout) {
         std::vector<std::uint8_t> mask(1088);
         for (std::uint8_t& byte : mask) {
             byte = static_cast<std::uint8_t>(random());

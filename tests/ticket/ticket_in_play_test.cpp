@@ -75,7 +75,7 @@ TEST_P(KeptTicket, TheDrawIsKeptAsTheCellsAreLaidOut) {
     EXPECT_EQ(ticket.amountWon, k.main);
     ASSERT_EQ(ticket.cells.size(), 6u);
     std::vector<std::string> keptNames;
-    for (const KeptCell& cell : ticket.cells) {
+    for (const CellPlan& cell : ticket.cells) {
         keptNames.push_back(cell.name);
     }
     if (k.bonus >= 0) {
