@@ -301,7 +301,15 @@ void EventSystem::processKeyboard() {
     const Vec2 screen{static_cast<float>(device.screenWidth()),
                       static_cast<float>(device.screenHeight())};
     const FocusLayer layer = topFocusLayer(scene(), screen);
+    followLayer(layer);
+    moveRingByKeys(in, layer);
+    const bool spaceTaken = pressByKeys(in, layer);
+    if (scratchCursor) {
+        moveScratchCursor(spaceTaken);
+    }
+}
 
+void EventSystem::followLayer(const FocusLayer& layer) {
     // A panel opened or closed: the ring starts afresh and a text field takes the typing.
     const bool changed = !seenLayer_ || layer.panel != layerPanel_.get() ||
                          (hadPanel_ && layer.panel == nullptr && !layerPanel_);
@@ -327,7 +335,9 @@ void EventSystem::processKeyboard() {
         std::find(layer.focusables.begin(), layer.focusables.end(), r) == layer.focusables.end()) {
         setRing(nullptr);
     }
+}
 
+void EventSystem::moveRingByKeys(const Input& in, const FocusLayer& layer) {
     for (const Key key : {Key::Tab, Key::Escape, Key::Return, Key::Space, Key::Up, Key::Down,
                           Key::Left, Key::Right}) {
         keysInUse_ = keysInUse_ || in.getKeyDown(key);
@@ -347,7 +357,11 @@ void EventSystem::processKeyboard() {
             moveRing(layer, -1);
         }
     }
+}
 
+// Return, Space and Escape; true when the space bar was taken (by a field or a button) and so
+// does not scratch.
+bool EventSystem::pressByKeys(const Input& in, const FocusLayer& layer) {
     Button* ringButton = nullptr;
     if (SceneObject* r = ring_.get()) {
         ringButton = r->getComponent<Button>();
@@ -374,9 +388,7 @@ void EventSystem::processKeyboard() {
             focusField(nullptr);
         }
     }
-    if (scratchCursor) {
-        moveScratchCursor(spaceTaken);
-    }
+    return spaceTaken;
 }
 
 void EventSystem::moveScratchCursor(bool spaceTaken) {

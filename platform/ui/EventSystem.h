@@ -70,6 +70,9 @@ private:
     mutable long targetsFrame_ = -1;
 
     void processKeyboard();
+    void followLayer(const FocusLayer& layer);
+    void moveRingByKeys(const Input& in, const FocusLayer& layer);
+    bool pressByKeys(const Input& in, const FocusLayer& layer);
     void updateHover(const Input& in, Vec2 p);
     void pointerDown(Vec2 p);
     void pointerHeld(Vec2 p);
