@@ -16,5 +16,5 @@ echo "Largest functions (lines, from the signature to the closing brace)"
 # Lambdas are counted inside the function that holds them.
 ctags -x --c++-kinds=f --fields=+ne --output-format=json -o - "${files[@]}" |
   jq -r 'select(.end != null and (.name | startswith("__anon") | not))
-         | "\(.end - .line + 1)\t\(.path):\(.line)\t\(.scope // "" | if . == "" then "" else . + "::" end)\(.name)"' |
+         | "\(.end - .line + 1)\t\(.path):\(.line)\t\(.scope // "" | if . == "" then "" else . + "::" end | gsub("__anon[0-9a-f]+"; "(anonymous)"))\(.name)"' |
   sort -rn | head -n "$count"
