@@ -3,7 +3,7 @@
 #include "app/DemoController.h"
 #include "home/MainGameController.h"
 #include "home/TicketReplay.h"
-#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "ticket/Amount.h"
 #include "ticket/HalfMillionLotteryController.h"
 #include "ticket/LotteryController.h"

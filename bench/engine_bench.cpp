@@ -1,8 +1,8 @@
 // The engine layer's cost: one frame of a scene with seven cells whose scripts each ray cast at
 // the pointer, and a 30 x 30 pixel write on a 128 x 128 texture with its one upload.
 
-#include "platform/assets/ComponentRegistry.h"
 #include "platform/backend/Backend.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"

@@ -1,7 +1,7 @@
 #include "platform/anim/AnimComponents.h"
 
 #include "platform/anim/Animation.h"
-#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace engine {
 

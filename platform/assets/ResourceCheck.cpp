@@ -1,7 +1,7 @@
 #include "platform/assets/ResourceCheck.h"
 
-#include "platform/assets/LoadError.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/LoadError.h"
 
 #include <nlohmann/json.hpp>
 

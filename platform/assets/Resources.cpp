@@ -1,15 +1,18 @@
 #include "platform/assets/Resources.h"
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/assets/DecodePool.h"
 #include "platform/assets/FallbackFonts.h"
-#include "platform/assets/LoadError.h"
 #include "platform/assets/MappedFile.h"
 #include "platform/assets/PngPixels.h"
 #include "platform/assets/PngSlices.h"
 #include "platform/assets/TtfLibrary.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Threads.h"
 #include "platform/device/SdlHandles.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SurfacePixels.h"
 
 #include <SDL.h>

@@ -3,9 +3,8 @@
 // the assets folder, once each. A path is always inside the assets folder: absolute paths and
 // ".." are refused. A missing or broken file is logged and gives nothing; the game goes on.
 
-#include "platform/anim/AnimationClip.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/render/Sprite.h"
+// Only the picture's decode hook is needed here; the sprites, sounds and clips it hands out are
+// declared below, so a room that asks for resources does not take in every kind of them.
 #include "platform/render/Texture.h"
 
 #include <nlohmann/json.hpp>
@@ -23,8 +22,11 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class AudioClip;
 class DecodePool;
 class MappedFile;
+struct AnimationClip;
+struct Sprite;
 struct TtfLibrary;
 
 class Resources {

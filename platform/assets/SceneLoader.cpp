@@ -1,8 +1,9 @@
 #include "platform/assets/SceneLoader.h"
 
-#include "platform/assets/ComponentRegistry.h"
-#include "platform/assets/LoadError.h"
+#include "platform/assets/ResourceLoadContext.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/LoadError.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 
@@ -78,7 +79,7 @@ void SceneLoader::populate(Scene& scene, std::string_view scenePath) {
     const json file = resources_.json(path);
     const json& objects = objectsOf(file, path);
     Scene::Batch batch(scene);
-    LoadContext ctx(resources_, path);
+    ResourceLoadContext ctx(resources_, path);
     std::vector<ObjectRef> built;
     try {
         for (const json& o : objects) {
@@ -99,7 +100,7 @@ void SceneLoader::populate(Scene& scene, std::string_view scenePath) {
 SceneObject& SceneLoader::instantiate(Scene& scene, std::string_view templatePath,
                                       SceneObject* parent) {
     Scene::Batch batch(scene);
-    LoadContext outer(resources_, std::string(templatePath));
+    ResourceLoadContext outer(resources_, std::string(templatePath));
     return build(scene, json{{"template", std::string(templatePath)}}, parent, outer, 0);
 }
 
@@ -153,7 +154,7 @@ SceneObject& SceneLoader::buildInstance(Scene& scene, const json& j, SceneObject
     if (objects.size() != 1) {
         throw LoadError(templatePath, "", "a template holds exactly one root object");
     }
-    LoadContext own(resources_, templatePath);
+    ResourceLoadContext own(resources_, templatePath);
     SceneObject& root = build(scene, objects[0], parent, own, depth + 1);
     try {
         resolve(scene, &root, own);

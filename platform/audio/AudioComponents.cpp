@@ -1,7 +1,7 @@
 #include "platform/audio/AudioComponents.h"
 
-#include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace engine {
 

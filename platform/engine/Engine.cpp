@@ -2,12 +2,12 @@
 
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/Animation.h"
-#include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSetting.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/ErrorGuard.h"
 #include "platform/core/FrameSystems.h"
 #include "platform/core/Log.h"

@@ -1,8 +1,8 @@
 #include "platform/engine/SceneManager.h"
 
-#include "platform/assets/LoadError.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoader.h"
+#include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"

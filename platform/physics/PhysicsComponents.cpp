@@ -1,6 +1,6 @@
 #include "platform/physics/PhysicsComponents.h"
 
-#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/BoxCollider2D.h"
 
 namespace engine {

@@ -1,7 +1,8 @@
 #include "platform/render/RenderComponents.h"
 
-#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace engine {
@@ -21,6 +22,14 @@ void registerRenderComponents(ComponentRegistry& r) {
         }
         c.backdrop = p.value("backdrop", std::string());
     });
+}
+
+std::optional<Sprite> readSprite(const ComponentProps& props, LoadContext& ctx,
+                                 const SceneObject& object) {
+    if (!props.contains("sprite") || props["sprite"].is_null()) {
+        return std::nullopt;
+    }
+    return ctx.sprite(props["sprite"].get<std::string>(), object);
 }
 
 } // namespace engine

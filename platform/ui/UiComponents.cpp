@@ -1,9 +1,10 @@
 #include "platform/ui/UiComponents.h"
 
-#include "platform/assets/ComponentRegistry.h"
-#include "platform/assets/LoadError.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/LoadError.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

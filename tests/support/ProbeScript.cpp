@@ -1,6 +1,6 @@
 #include "support/ProbeScript.h"
 
-#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/engine/Engine.h"
 

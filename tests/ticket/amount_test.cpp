@@ -3,8 +3,9 @@
 #include "ticket/CellStage.h"
 
 #include "platform/anim/Animation.h"
-#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/ResourceLoadContext.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/RectTransform.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -633,7 +634,7 @@ TEST(AmountFields, PicturesAndIdFromAFile) {
         engine::Scene::Batch batch(stage.scene());
         cell = &stage.scene().instantiate("Prefabs/AmountP");
         auto* amount = cell->getComponent<Amount>();
-        engine::LoadContext ctx(stage.engine().resources(), "test");
+        engine::ResourceLoadContext ctx(stage.engine().resources(), "test");
         const nlohmann::json entry{{"fields",
                                     {{"Cover", "Sprites/MillionLottery/cover (2)"},
                                      {"NumberPic", "Sprites/MillionLottery/number500"},

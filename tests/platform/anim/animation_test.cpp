@@ -2,8 +2,8 @@
 
 #include "support/BlankScene.h"
 
-#include "platform/assets/LoadError.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/LoadError.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/SpriteRenderer.h"

@@ -1,9 +1,12 @@
+#include "platform/anim/AnimationClip.h"
 #include "platform/assets/Resources.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/render/Sprite.h"
 
 #include "support/EngineFixture.h"
 #include "support/TestAssets.h"
 
-#include "platform/assets/LoadError.h"
+#include "platform/core/LoadError.h"
 #include "platform/core/Scene.h"
 #include "platform/device/SdlHandles.h"
 #include "platform/engine/SceneManager.h"

@@ -4,8 +4,8 @@
 #include "support/ProbeScript.h"
 #include "support/TestAssets.h"
 
-#include "platform/assets/ComponentRegistry.h"
-#include "platform/assets/LoadError.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/LoadError.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"

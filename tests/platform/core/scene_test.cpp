@@ -3,7 +3,7 @@
 #include "support/BlankScene.h"
 #include "support/ProbeScript.h"
 
-#include "platform/assets/LoadError.h"
+#include "platform/core/LoadError.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 

@@ -3,7 +3,7 @@
 #include "support/BlankScene.h"
 #include "support/ProbeScript.h"
 
-#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"

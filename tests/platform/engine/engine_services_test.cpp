@@ -2,7 +2,7 @@
 #include "support/ProbeScript.h"
 #include "support/TestAssets.h"
 
-#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/engine/SceneManager.h"

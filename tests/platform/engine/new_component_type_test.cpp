@@ -7,9 +7,9 @@
 #include "support/ProbeScript.h"
 #include "support/TestAssets.h"
 
-#include "platform/assets/ComponentRegistry.h"
-#include "platform/assets/LoadError.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/FrameSystems.h"
+#include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"

@@ -4,7 +4,7 @@
 // the component to an object and reads its properties; a property it never reads is a load
 // error; references to other objects are resolved once the whole file exists.
 
-#include "platform/assets/ComponentProps.h"
+#include "platform/core/ComponentProps.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
@@ -12,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,25 +19,28 @@
 namespace engine {
 
 class AudioClip;
-class Resources;
 class SceneObject;
 struct AnimationClip;
 struct Sprite;
 
-// What a factory may use while one file is being built.
+// What a factory may use while one file is being built. The resources it names come from the
+// loader that builds the file (assets/ResourceLoadContext), so every room can register its
+// types from here without standing on the loader.
 class LoadContext {
 public:
-    LoadContext(Resources& resources, std::string file)
-        : resources_(resources), file_(std::move(file)) {}
+    explicit LoadContext(std::string file) : file_(std::move(file)) {}
+    virtual ~LoadContext() = default;
+    LoadContext(const LoadContext&) = delete;
+    LoadContext& operator=(const LoadContext&) = delete;
 
-    Resources& resources() const { return resources_; }
     const std::string& file() const { return file_; }
     // The resources a component names. One that does not resolve is a LoadError naming the
     // file and `owner`: a scene never loads with a picture, sound or clip silently missing.
-    Sprite sprite(std::string_view path, const SceneObject& owner) const;
-    std::shared_ptr<const AudioClip> sound(std::string_view path, const SceneObject& owner) const;
-    std::shared_ptr<const AnimationClip> animationClip(std::string_view path,
-                                                       const SceneObject& owner) const;
+    virtual Sprite sprite(std::string_view path, const SceneObject& owner) const = 0;
+    virtual std::shared_ptr<const AudioClip> sound(std::string_view path,
+                                                   const SceneObject& owner) const = 0;
+    virtual std::shared_ptr<const AnimationClip> animationClip(std::string_view path,
+                                                               const SceneObject& owner) const = 0;
     // Calls `assign` with the object at `path` once the file is built; a path that does not
     // resolve is a LoadError naming the file and `owner`. Paths are relative to the template's
     // root first ("." is the root itself), then from the scene's roots.
@@ -53,7 +55,6 @@ public:
     std::vector<Pending>& pending() { return pending_; }
 
 private:
-    Resources& resources_;
     std::string file_;
     std::vector<Pending> pending_;
 };
@@ -95,8 +96,5 @@ private:
 Vec2 readVec2(const nlohmann::json& j);
 Vec3 readVec3(const nlohmann::json& j);
 Color readColor(const nlohmann::json& j);
-// The entry's "sprite", or nothing when it has none (or null); see LoadContext::sprite.
-std::optional<Sprite> readSprite(const ComponentProps& props, LoadContext& ctx,
-                                 const SceneObject& object);
 
 } // namespace engine

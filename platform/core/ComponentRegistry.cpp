@@ -1,44 +1,13 @@
-#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
-#include "platform/assets/LoadError.h"
-#include "platform/assets/Resources.h"
+#include "platform/core/LoadError.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Sprite.h"
 
 namespace engine {
 
 void LoadContext::wire(SceneObject& owner, std::string path,
                        std::function<void(SceneObject&)> assign) {
     pending_.push_back({&owner, std::move(path), std::move(assign)});
-}
-
-namespace {
-
-// What a resource lookup found, or a LoadError naming the file, the object and what is missing.
-template <class Found>
-Found required(Found found, const LoadContext& ctx, const SceneObject& owner, const char* what,
-               std::string_view path) {
-    if (!found) {
-        throw LoadError(ctx.file(), owner.name(),
-                        std::string("missing ") + what + " '" + std::string(path) + "'");
-    }
-    return found;
-}
-
-} // namespace
-
-Sprite LoadContext::sprite(std::string_view path, const SceneObject& owner) const {
-    return *required(resources_.sprite(path), *this, owner, "sprite", path);
-}
-
-std::shared_ptr<const AudioClip> LoadContext::sound(std::string_view path,
-                                                    const SceneObject& owner) const {
-    return required(resources_.audio(path), *this, owner, "sound", path);
-}
-
-std::shared_ptr<const AnimationClip> LoadContext::animationClip(std::string_view path,
-                                                                const SceneObject& owner) const {
-    return required(resources_.animation(path), *this, owner, "animation clip", path);
 }
 
 void ComponentRegistry::add(std::string typeName, Factory factory) {
@@ -102,14 +71,6 @@ Vec3 readVec3(const nlohmann::json& j) {
 Color readColor(const nlohmann::json& j) {
     return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(),
             j.size() > 3 ? j.at(3).get<float>() : 1.0f};
-}
-
-std::optional<Sprite> readSprite(const ComponentProps& props, LoadContext& ctx,
-                                 const SceneObject& object) {
-    if (!props.contains("sprite") || props["sprite"].is_null()) {
-        return std::nullopt;
-    }
-    return ctx.sprite(props["sprite"].get<std::string>(), object);
 }
 
 } // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/assets/ComponentProps.h"
+#include "platform/core/ComponentProps.h"
 
 namespace engine {
 
