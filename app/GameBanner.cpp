@@ -1,7 +1,7 @@
 #include "app/GameBanner.h"
 
+#include "platform/dialogs/CanvasSocialDialogs.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/CanvasSocialDialogs.h"
 #include "ui/PanelOddsScript.h"
 
 std::unique_ptr<engine::BannerView>

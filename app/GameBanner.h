@@ -2,7 +2,7 @@
 // The advertising banner as the game shows it: kept off the screen while a social network
 // dialog covers the game, and a press opens the odds panel of the scene it is shown on.
 
-#include "platform/services/BannerView.h"
+#include "platform/dialogs/BannerView.h"
 
 #include <memory>
 

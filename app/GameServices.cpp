@@ -2,8 +2,8 @@
 
 #include "app/GameBanner.h"
 #include "platform/device/Device.h"
+#include "platform/dialogs/CanvasSocialDialogs.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/CanvasSocialDialogs.h"
 #include "platform/services/LocalAdvertising.h"
 #include "platform/services/LocalSocialNetwork.h"
 

@@ -3,7 +3,7 @@
 // dialogs drawn on the game's canvas, the local advertising, and the banner they show. Made
 // after the engine and gone before it.
 
-#include "platform/services/BannerView.h"
+#include "platform/dialogs/BannerView.h"
 
 #include <filesystem>
 #include <memory>

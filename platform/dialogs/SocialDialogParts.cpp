@@ -1,4 +1,4 @@
-#include "platform/services/SocialDialogParts.h"
+#include "platform/dialogs/SocialDialogParts.h"
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,6 @@
 // The social network dialogs' layout helpers that decide something on their own.
 
-#include "platform/services/SocialDialogParts.h"
+#include "platform/dialogs/SocialDialogParts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The banner as UI of the scene: it takes the taps on it, so nothing beneath is pressed, and it
 // sits at the bottom, the top, or where the scene marks its middle slot.
 
-#include "platform/services/BannerView.h"
+#include "platform/dialogs/BannerView.h"
 
 #include "support/BlankScene.h"
 

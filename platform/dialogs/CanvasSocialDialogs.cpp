@@ -1,4 +1,4 @@
-#include "platform/services/CanvasSocialDialogs.h"
+#include "platform/dialogs/CanvasSocialDialogs.h"
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
@@ -8,7 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
 #include "platform/core/Services.h"
-#include "platform/services/SocialDialogParts.h"
+#include "platform/dialogs/SocialDialogParts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

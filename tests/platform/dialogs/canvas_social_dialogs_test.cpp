@@ -1,18 +1,18 @@
 // The social network's canvas dialogs in a running engine: tapped as a player taps them, on a
 // blank scene and over the real home scene with the local social network behind them.
 
-#include "platform/services/CanvasSocialDialogs.h"
+#include "platform/dialogs/CanvasSocialDialogs.h"
 
 #include "support/BlankScene.h"
 #include "support/EngineFixture.h"
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/dialogs/SocialDialogParts.h"
 #include "platform/engine/InputScript.h"
 #include "platform/input/Input.h"
 #include "platform/services/LocalAdvertising.h"
 #include "platform/services/LocalSocialNetwork.h"
-#include "platform/services/SocialDialogParts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

@@ -1,4 +1,4 @@
-#include "platform/services/BannerView.h"
+#include "platform/dialogs/BannerView.h"
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
