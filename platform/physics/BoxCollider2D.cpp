@@ -1,7 +1,7 @@
 #include "platform/physics/BoxCollider2D.h"
 
+#include "platform/core/DrawnShape.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/SpriteRenderer.h"
 
 #include <cmath>
 
@@ -11,9 +11,8 @@ Rect BoxCollider2D::bounds() const {
     const Transform& t = gameObject().transform();
     Vec2 local = size.value_or(Vec2{1.0f, 1.0f});
     if (!size) {
-        if (const auto* sr = gameObject().getComponent<SpriteRenderer>();
-            sr != nullptr && sr->sprite) {
-            local = sr->sprite->size();
+        if (const auto* drawn = gameObject().getComponent<DrawnShape>(); drawn != nullptr) {
+            local = drawn->drawnSize().value_or(local);
         }
     }
     const Vec2 s = t.lossyScale();

@@ -1,8 +1,8 @@
 #include "platform/physics/Physics2D.h"
 
+#include "platform/core/DrawnShape.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -17,8 +17,8 @@ RaycastHit2D Physics2D::raycast(std::span<BoxCollider2D* const> colliders, Vec2 
         if (!c->enabled || !c->bounds().contains(worldPoint)) {
             continue;
         }
-        const auto* sr = c->gameObject().getComponent<SpriteRenderer>();
-        const int order = sr != nullptr ? sr->sortingOrder : 0;
+        const auto* drawn = c->gameObject().getComponent<DrawnShape>();
+        const int order = drawn != nullptr ? drawn->drawnOrder() : 0;
         if (!best || order >= bestOrder) {
             best = {c, worldPoint};
             bestOrder = order;

@@ -18,4 +18,11 @@ Rect SpriteRenderer::worldBounds() const {
     return {p.x - w * 0.5f, p.y - h * 0.5f, w, h};
 }
 
+std::optional<Vec2> SpriteRenderer::drawnSize() const {
+    if (!sprite) {
+        return std::nullopt;
+    }
+    return sprite->size();
+}
+
 } // namespace engine

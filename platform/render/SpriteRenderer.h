@@ -2,6 +2,7 @@
 // Draws a sprite at its object's transform, tinted by a colour; higher sorting orders draw on top.
 
 #include "platform/core/Component.h"
+#include "platform/core/DrawnShape.h"
 #include "platform/core/Math.h"
 #include "platform/render/Sprite.h"
 
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public DrawnShape {
 public:
     SCENE_TYPE_NAME(SpriteRenderer)
 
@@ -20,6 +21,9 @@ public:
 
     // World-space rectangle the sprite covers (axis-aligned, rotation ignored).
     Rect worldBounds() const;
+
+    std::optional<Vec2> drawnSize() const override;
+    int drawnOrder() const override { return sortingOrder; }
 };
 
 } // namespace engine
