@@ -303,6 +303,23 @@ void LocalSocialNetwork::askHost(
         });
 }
 
+template <class Result, class Answer, class Callback>
+void LocalSocialNetwork::askThenDeliver(
+    std::function<void(SocialDialogHost&, std::function<void(Answer)>)> ask, const char* what,
+    Callback onResult, std::function<Result(const Answer&)> complete) {
+    askHost<Answer>(
+        std::move(ask),
+        [what = std::string(what), onResult = std::move(onResult),
+         complete = std::move(complete)](Answer answer) {
+            if (!answer) {
+                Log::info(LOG_PREFIX + what + " cancelled");
+                return deliveryOf(onResult, cancelled<Result>());
+            }
+            return deliveryOf(onResult, complete(answer));
+        },
+        Answer{});
+}
+
 void LocalSocialNetwork::discardPendingCallbacks() {
     ++discards_;
     waitingDialogs_.clear();
@@ -334,18 +351,12 @@ void LocalSocialNetwork::logInWithReadPermissions(std::vector<std::string> permi
             return deliveryOf(onResult, completeLogin(permissions));
         }
         using Answer = std::optional<std::string>;
-        askHost<Answer>(
+        askThenDeliver<LoginResult, Answer>(
             [this, permissions](SocialDialogHost& host, std::function<void(Answer)> answer) {
                 host.askSignIn({playerName_, permissions}, std::move(answer));
             },
-            [this, permissions, onResult](Answer name) {
-                if (!name) {
-                    Log::info(LOG_PREFIX + "login cancelled");
-                    return deliveryOf(onResult, cancelled<LoginResult>());
-                }
-                return deliveryOf(onResult, completeLogin(permissions, *name));
-            },
-            std::nullopt);
+            "login", onResult,
+            [this, permissions](const Answer& name) { return completeLogin(permissions, *name); });
         return {};
     });
 }
@@ -416,18 +427,14 @@ void LocalSocialNetwork::appRequest(AppRequestParams params, AppRequestCallback 
             }
         }
         using Answer = std::optional<std::vector<std::string>>;
-        askHost<Answer>(
+        askThenDeliver<AppRequestResult, Answer>(
             [request](SocialDialogHost& host, std::function<void(Answer)> answer) {
                 host.askFriends(request, std::move(answer));
             },
-            [this, params, onResult](Answer picked) {
-                if (!picked) {
-                    Log::info(LOG_PREFIX + "invitation cancelled");
-                    return deliveryOf(onResult, cancelled<AppRequestResult>());
-                }
-                return deliveryOf(onResult, completePickedInvitation(params, *picked));
-            },
-            std::nullopt);
+            "invitation", onResult,
+            [this, params](const Answer& picked) {
+                return completePickedInvitation(params, *picked);
+            });
         return {};
     });
 }
@@ -531,31 +538,23 @@ template <class Result, class Callback>
 void LocalSocialNetwork::confirmPost(LocalPost post, ConfirmRequest request, Callback onResult) {
     queue_.post([this, post = std::move(post), request = std::move(request),
                  onResult = std::move(onResult)]() -> CallbackQueue::Delivery {
-        Result result;
-        result.error = refusal();
-        if (!result.error.empty() || !host_) {
+        // Refused, or posted when allowed: at once without a host, after the player's yes with one.
+        const auto publish = [this, post] {
+            Result result;
+            result.error = refusal();
             if (result.error.empty()) {
                 result.postId = completePost(post);
             }
-            return deliveryOf(onResult, result);
+            return result;
+        };
+        if (!host_ || !refusal().empty()) {
+            return deliveryOf(onResult, publish());
         }
-        askHost<bool>(
+        askThenDeliver<Result, bool>(
             [request](SocialDialogHost& host, std::function<void(bool)> answer) {
                 host.askConfirm(request, std::move(answer));
             },
-            [this, post, onResult](bool confirmed) {
-                if (!confirmed) {
-                    Log::info(LOG_PREFIX + "post cancelled");
-                    return deliveryOf(onResult, cancelled<Result>());
-                }
-                Result posted;
-                posted.error = refusal();
-                if (posted.error.empty()) {
-                    posted.postId = completePost(post);
-                }
-                return deliveryOf(onResult, posted);
-            },
-            false);
+            "post", onResult, [publish](const bool&) { return publish(); });
         return {};
     });
 }

@@ -124,6 +124,13 @@ private:
     template <class Answer>
     void askHost(std::function<void(SocialDialogHost&, std::function<void(Answer)>)> ask,
                  std::function<CallbackQueue::Delivery(Answer)> settle, Answer cancelled);
+    // Asks through the host, then delivers `complete`'s result for the player's answer, or a
+    // cancelled one (logged as "<what> cancelled") when the player declined or no dialog could
+    // be shown.
+    template <class Result, class Answer, class Callback>
+    void askThenDeliver(std::function<void(SocialDialogHost&, std::function<void(Answer)>)> ask,
+                        const char* what, Callback onResult,
+                        std::function<Result(const Answer&)> complete);
 
     LocalSocialNetworkOptions options_;
     JsonStateFile file_;
