@@ -38,4 +38,9 @@ ResourceLoadContext::animationClip(std::string_view path, const SceneObject& own
     return required(resources_.animation(path), *this, owner, "animation clip", path);
 }
 
+std::function<std::shared_ptr<Texture>()>
+ResourceLoadContext::pictureOnDemand(std::string_view path) const {
+    return [&resources = resources_, path = std::string(path)] { return resources.texture(path); };
+}
+
 } // namespace engine

@@ -18,6 +18,7 @@ public:
                                            const SceneObject& owner) const override;
     std::shared_ptr<const AnimationClip> animationClip(std::string_view path,
                                                        const SceneObject& owner) const override;
+    std::function<std::shared_ptr<Texture>()> pictureOnDemand(std::string_view path) const override;
 
 private:
     Resources& resources_;

@@ -20,6 +20,7 @@ namespace engine {
 
 class AudioClip;
 class SceneObject;
+class Texture;
 struct AnimationClip;
 struct Sprite;
 
@@ -41,6 +42,10 @@ public:
                                                    const SceneObject& owner) const = 0;
     virtual std::shared_ptr<const AnimationClip> animationClip(std::string_view path,
                                                                const SceneObject& owner) const = 0;
+    // Looks the picture at `path` up each time it is called (none when there is none), so a
+    // picture that may never show is not loaded with the file.
+    virtual std::function<std::shared_ptr<Texture>()>
+    pictureOnDemand(std::string_view path) const = 0;
     // Calls `assign` with the object at `path` once the file is built; a path that does not
     // resolve is a LoadError naming the file and `owner`. Paths are relative to the template's
     // root first ("." is the root itself), then from the scene's roots.

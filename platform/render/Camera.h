@@ -5,9 +5,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
+
+class Texture;
 
 class Camera : public Component {
 public:
@@ -18,6 +22,9 @@ public:
     // A picture (resource path) that fills a window of another shape than the view all round,
     // the view centred on it; empty: the background colour does. Loaded only where it shows.
     std::string backdrop;
+    // Gives the backdrop's picture, asked for only when it shows; set with `backdrop` by the
+    // scene loader.
+    std::function<std::shared_ptr<Texture>()> backdropPicture;
 
     // Screen pixels (origin bottom-left) to world; z of the result is 0.
     Vec3 screenToWorldPoint(Vec2 screen) const;

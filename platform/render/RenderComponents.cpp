@@ -15,12 +15,15 @@ void registerRenderComponents(ComponentRegistry& r) {
         }
         s.sortingOrder = p.value("sortingOrder", 0);
     });
-    r.add<Camera>([](Camera& c, const ComponentProps& p, LoadContext&) {
+    r.add<Camera>([](Camera& c, const ComponentProps& p, LoadContext& ctx) {
         c.orthographicSize = p.value("orthographicSize", 4.8f);
         if (p.contains("backgroundColor")) {
             c.backgroundColor = readColor(p["backgroundColor"]);
         }
         c.backdrop = p.value("backdrop", std::string());
+        if (!c.backdrop.empty()) {
+            c.backdropPicture = ctx.pictureOnDemand(c.backdrop);
+        }
     });
 }
 

@@ -1,6 +1,5 @@
 #include "platform/render/Renderer.h"
 
-#include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
@@ -851,7 +850,7 @@ void Renderer::record(const Scene& scene, Resources& resources) {
     clip_.reset();
     const Camera* camera = Camera::main(scene);
     background_ = camera != nullptr ? camera->backgroundColor : Color::black();
-    backdrop_ = camera != nullptr ? camera->backdrop : std::string();
+    backdrop_ = camera != nullptr ? camera->backdropPicture : nullptr;
     resources_ = &resources;
     struct Recording {
         bool& on;
@@ -1057,10 +1056,10 @@ void Renderer::canvasToScreen() {
 }
 
 void Renderer::drawBackdrop(int outputWidth, int outputHeight) {
-    if (backdrop_.empty() || resources_ == nullptr || outputWidth <= 0 || outputHeight <= 0) {
+    if (!backdrop_ || resources_ == nullptr || outputWidth <= 0 || outputHeight <= 0) {
         return;
     }
-    const std::shared_ptr<Texture> picture = resources_->texture(backdrop_);
+    const std::shared_ptr<Texture> picture = backdrop_();
     SDL_Texture* texture = picture ? gpuTexture(picture) : nullptr;
     if (texture == nullptr) {
         return;

@@ -199,7 +199,7 @@ private:
     Color lastBackground_;
     Color background_;
     // The camera's backdrop for the bars beside the view, and where it is loaded from.
-    std::string backdrop_;
+    std::function<std::shared_ptr<Texture>()> backdrop_;
     Resources* resources_ = nullptr;
     bool recording_ = false;
     bool wholeNext_ = true;
