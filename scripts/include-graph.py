@@ -118,7 +118,10 @@ def check(root):
     for group in cycles(rooms):
         inside = [f"{s} -> {t} ({c})" for (s, t), c in sorted(rooms.items())
                   if s in group and t in group]
-        faults.append(f"cycle in platform/: {' <-> '.join(group)}: {', '.join(inside)}")
+        both = [f"{s} <-> {t}" for (s, t) in sorted(rooms) if s < t and (t, s) in rooms
+                and s in group]
+        mutual = f" (each other: {', '.join(both)})" if both else ""
+        faults.append(f"cycle in platform/: {' <-> '.join(group)}{mutual}: {', '.join(inside)}")
     rank = {name: level for level, name in enumerate(GAME_ORDER)}
     for (source, target), count in sorted(folders.items()):
         if rank[target] < rank[source]:
@@ -153,7 +156,11 @@ def self_test():
             **clean,
             "platform/core/A.h": '#include "platform/ui/C.h"\n',
             "platform/ui/C.h": '#include "platform/render/B.h"\n',
-        }, 1, ["cycle in platform/: core <-> render <-> ui"]),
+        }, 1, ["cycle in platform/: core <-> render <-> ui: core -> ui (1)"]),
+        ("two rooms including each other", {
+            **clean,
+            "platform/core/A.cpp": '#include "platform/render/B.h"\n',
+        }, 1, ["(each other: core <-> render)"]),
         ("upward include", {
             **clean,
             "player/P.cpp": '#include "ticket/T.h"\n',
