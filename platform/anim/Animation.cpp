@@ -7,8 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Graphic.h"
+#include "platform/core/Tinted.h"
 
 #include <cmath>
 
@@ -105,11 +104,8 @@ void Animation::apply(const AnimationClip& clip, float t) {
                     c = {v[0], v[1], v[2], v[3]};
                 }
             };
-            if (auto* g = target->getComponent<Graphic>()) {
-                setColor(g->color);
-            }
-            if (auto* s = target->getComponent<SpriteRenderer>()) {
-                setColor(s->color);
+            for (void* tinted : target->componentsOf<Tinted>()) {
+                setColor(static_cast<Tinted*>(tinted)->tint());
             }
             break;
         }

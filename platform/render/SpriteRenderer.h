@@ -4,13 +4,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/DrawnShape.h"
 #include "platform/core/Math.h"
+#include "platform/core/Tinted.h"
 #include "platform/render/Sprite.h"
 
 #include <optional>
 
 namespace engine {
 
-class SpriteRenderer : public Component, public DrawnShape {
+class SpriteRenderer : public Component, public DrawnShape, public Tinted {
 public:
     SCENE_TYPE_NAME(SpriteRenderer)
 
@@ -24,6 +25,7 @@ public:
 
     std::optional<Vec2> drawnSize() const override;
     int drawnOrder() const override { return sortingOrder; }
+    Color& tint() override { return color; }
 };
 
 } // namespace engine

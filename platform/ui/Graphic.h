@@ -3,12 +3,14 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Tinted.h"
 
 namespace engine {
 
-class Graphic : public Component {
+class Graphic : public Component, public Tinted {
 public:
     Color color = Color::white();
+    Color& tint() override { return color; }
     bool raycastTarget = true;
     bool enabled = true;
 };
