@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,18 @@ TEST_F(AnimationTest, ClipsLoadFromFilesAndPlayAutomatically) {
     EXPECT_EQ(pop.getComponent<engine::SpriteRenderer>()->color, (engine::Color{1, 0, 0, 1}));
     blank.fx.frames(20);
     EXPECT_FLOAT_EQ(pop.transform().localScale.y, 1.0f);
+}
+
+// Colour curves reach whatever draws the object in a colour: a widget as well as a sprite,
+// both at once when an object has both; other components are left alone.
+TEST_F(AnimationTest, AlphaCurvesFadeWidgetsAndSpritesAlike) {
+    auto& shade = *blank.fx.scene().findPath("Panel/Shade");
+    auto& image = shade.addComponent<engine::Image>();
+    ASSERT_TRUE(animation->Play());
+    blank.fx.frames(15);
+    EXPECT_NEAR(image.color.a, 0.5f, 1e-3f);
+    EXPECT_NEAR(alpha(), 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(image.color.r, 1.0f);
 }
 
 TEST(AnimationClipTest, BadClipFilesAreLoadErrorsNamingTheFile) {
