@@ -11,10 +11,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SurfacePixels.h"
 #include "platform/render/Texture.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ScrollRect.h"
-#include "platform/ui/UiDrawList.h"
-#include "platform/ui/UiDrawable.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/render/UiDrawable.h"
 
 #include <SDL.h>
 #include <png.h>
@@ -1110,27 +1108,27 @@ std::vector<std::shared_ptr<const Texture>> Renderer::picturesDrawnLastFrame() c
 
 int Renderer::prepare(const Scene& scene, int most) {
     int done = 0;
-    const auto ready = [&](const std::optional<Sprite>& sprite) {
-        if (done >= most || !sprite || !sprite->texture) {
+    const auto ready = [&](const std::shared_ptr<Texture>& picture) {
+        if (done >= most || !picture) {
             return;
         }
-        const auto it = cache_.find(sprite->texture.get());
-        if (it != cache_.end() && it->second && it->second->owner.lock() == sprite->texture &&
-            (it->second->version == sprite->texture->version() ||
+        const auto it = cache_.find(picture.get());
+        if (it != cache_.end() && it->second && it->second->owner.lock() == picture &&
+            (it->second->version == picture->version() ||
              (it->second->placed.valid() &&
               it->second->placed.wait_for(std::chrono::seconds(0)) != std::future_status::ready))) {
             // Uploaded, or still decoding: a frame waiting for it would be the longer for it.
             return;
         }
-        if (gpuTexture(sprite->texture) != nullptr) {
+        if (gpuTexture(picture) != nullptr) {
             ++done;
         }
     };
-    for (const Image* image : scene.findComponents<Image>(true)) {
-        ready(image->sprite);
+    for (const UiDrawable* widget : scene.findComponents<UiDrawable>(true)) {
+        ready(widget->storedPicture());
     }
     for (const SpriteRenderer* s : scene.findComponents<SpriteRenderer>(true)) {
-        ready(s->sprite);
+        ready(s->sprite ? s->sprite->texture : nullptr);
     }
     return done;
 }

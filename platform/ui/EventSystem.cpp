@@ -8,13 +8,13 @@
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusLayer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/UiDrawList.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiDrawList.h"
 
 #include <algorithm>
 #include <cmath>

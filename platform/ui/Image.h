@@ -2,8 +2,8 @@
 // A UI picture stretched over its rectangle; without a sprite, a plain coloured rectangle.
 
 #include "platform/render/Sprite.h"
+#include "platform/render/UiDrawable.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/UiDrawable.h"
 
 #include <optional>
 
@@ -17,6 +17,9 @@ public:
 
     // Tinted by a button on the same object; a turned rectangle without a sprite is not drawn.
     void draw(Painter& painter, const ScreenQuad& quad) override;
+    std::shared_ptr<Texture> storedPicture() const override {
+        return sprite ? sprite->texture : nullptr;
+    }
 };
 
 } // namespace engine

@@ -3,7 +3,7 @@
 // "Text" shows the text and its child "Placeholder" shows while it is empty.
 
 #include "platform/core/Component.h"
-#include "platform/ui/UiDrawable.h"
+#include "platform/render/UiDrawable.h"
 
 #include <string>
 

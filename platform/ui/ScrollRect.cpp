@@ -76,10 +76,4 @@ void VerticalLayoutGroup::layout() {
     }
 }
 
-void layoutScene(const Scene& scene) {
-    for (VerticalLayoutGroup* g : scene.findComponents<VerticalLayoutGroup>()) {
-        g->layout();
-    }
-}
-
 } // namespace engine

@@ -3,6 +3,7 @@
 // Dragging or the wheel scrolls, kept within the content's height.
 
 #include "platform/core/Component.h"
+#include "platform/render/UiDrawList.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ private:
 
 // Stacks the active children of its object from the top down and sets its own height to fit
 // them, so a list grows as rows are added.
-class VerticalLayoutGroup : public Component {
+class VerticalLayoutGroup : public Component, public UiLayout {
 public:
     SCENE_TYPE_NAME(VerticalLayoutGroup)
 
@@ -38,16 +39,13 @@ public:
     float paddingRight = 4.0f;
     bool fitHeight = true;
 
-    void layout();
+    void layout() override;
 };
 
 // Children are drawn and hit only inside this object's rectangle.
-class RectMask2D : public Component {
+class RectMask2D : public Component, public UiMask {
 public:
     SCENE_TYPE_NAME(RectMask2D)
 };
-
-// Arranges every layout group of a scene; the engine calls it before hits and drawing.
-void layoutScene(const class Scene& scene);
 
 } // namespace engine

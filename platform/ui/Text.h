@@ -4,8 +4,8 @@
 // size, style or width changes, never every frame. Not a ray-cast target unless asked.
 
 #include "platform/render/Texture.h"
+#include "platform/render/UiDrawable.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/UiDrawable.h"
 
 #include <cstddef>
 #include <memory>

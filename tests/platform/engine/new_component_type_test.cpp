@@ -13,7 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/UiDrawable.h"
+#include "platform/render/UiDrawable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

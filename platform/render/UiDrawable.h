@@ -5,6 +5,8 @@
 
 #include "platform/render/Painter.h"
 
+#include <memory>
+
 namespace engine {
 
 class UiDrawable {
@@ -18,6 +20,9 @@ public:
     // change the scene, add or remove components, or draw outside the painter.
     virtual void draw(Painter& painter, const ScreenQuad& quad) = 0;
     virtual int drawOrder() const { return BACKGROUND; }
+    // The stored picture this widget shows, if any: uploaded ahead of the frame that first
+    // shows it (a hidden panel's).
+    virtual std::shared_ptr<Texture> storedPicture() const { return nullptr; }
 
 protected:
     ~UiDrawable() = default;

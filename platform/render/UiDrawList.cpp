@@ -1,9 +1,7 @@
-#include "platform/ui/UiDrawList.h"
+#include "platform/render/UiDrawList.h"
 
 #include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/ScrollRect.h"
 
 #include <algorithm>
 
@@ -23,7 +21,7 @@ void walk(SceneObject& o, std::optional<Rect> clip, std::vector<UiDrawItem>& out
         return;
     }
     out.push_back({&o, clip});
-    if (o.getComponent<RectMask2D>() != nullptr && o.rectTransform() != nullptr) {
+    if (o.getComponent<UiMask>() != nullptr && o.rectTransform() != nullptr) {
         const Rect mine = o.rectTransform()->worldBounds();
         clip = clip ? intersect(*clip, mine) : mine;
     }
@@ -35,21 +33,27 @@ void walk(SceneObject& o, std::optional<Rect> clip, std::vector<UiDrawItem>& out
 } // namespace
 
 std::vector<UiDrawItem> uiDrawList(const Scene& scene) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : scene.findComponents<Canvas>()) {
+    std::vector<UiRoot*> roots;
+    for (UiRoot* r : scene.findComponents<UiRoot>()) {
         // Only root canvases draw; a nested canvas is part of its parent's tree.
-        if (c->gameObject().transform().parent() == nullptr) {
-            canvases.push_back(c);
+        if (r->gameObject().transform().parent() == nullptr) {
+            roots.push_back(r);
         }
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
+    std::stable_sort(roots.begin(), roots.end(), [](const UiRoot* a, const UiRoot* b) {
+        return a->drawLayer() < b->drawLayer();
     });
     std::vector<UiDrawItem> items;
-    for (Canvas* c : canvases) {
+    for (UiRoot* c : roots) {
         walk(c->gameObject(), std::nullopt, items);
     }
     return items;
+}
+
+void layoutScene(const Scene& scene) {
+    for (UiLayout* l : scene.findComponents<UiLayout>()) {
+        l->layout();
+    }
 }
 
 } // namespace engine
