@@ -398,8 +398,8 @@ void Renderer::issueTexture(const std::shared_ptr<Texture>& texture, Rect screen
                 return;
             }
         }
-        if (entry.look.inner.w > 0 && alpha == 255 && sx == 1.0f && sy == 1.0f &&
-            dst.w == texture->width() && dst.h == texture->height()) {
+        if (softwareRenderer_ && entry.look.inner.w > 0 && alpha == 255 && sx == 1.0f &&
+            sy == 1.0f && dst.w == texture->width() && dst.h == texture->height()) {
             copyAroundOpaqueInside(t, entry.look.inner, dst);
             return;
         }
@@ -678,7 +678,7 @@ void Renderer::issueFill(Rect screen, Color color) {
     const Uint8 b = channel(color.b);
     const Uint8 a = channel(color.a);
     const SDL_Rect dst = pixelRect(screen);
-    if (a < 255 && dst.w * dst.h >= SMALL_FILL) {
+    if (softwareRenderer_ && a < 255 && dst.w * dst.h >= SMALL_FILL) {
         const auto tile =
             fills_->get((std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b, dst.w, dst.h);
         if (tile.texture != nullptr) {
@@ -748,6 +748,10 @@ void Renderer::render(const Scene& scene, Resources& resources) {
     ++frame_;
     // Copies of pictures a scene change let go are freed before the new scene's are made.
     dropExpired();
+    if (!softwareRenderer_) {
+        drawWhole(scene, resources);
+        return;
+    }
     bool canvas = screen_ == Screen::Swapped && makeCanvas();
     if (screen_ == Screen::Swapped && !canvas) {
         wholeNext_ = true; // straight to a screen that keeps nothing
@@ -775,6 +779,24 @@ void Renderer::render(const Scene& scene, Resources& resources) {
         }
     }
     // The frame's pictures are not held past it: a scene change frees them.
+    recorded_.clear();
+    dropExpired();
+    lastScene_ = &scene;
+    lastSceneName_ = scene.name();
+}
+
+void Renderer::drawWhole(const Scene& scene, Resources& resources) {
+    record(scene, resources);
+    applyClip(std::nullopt);
+    // What a window's back buffer holds after a present is undefined: the clear covers it all.
+    clearToBackground();
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (!viewCoversOutput(outputWidth, outputHeight)) {
+        drawBackdrop(outputWidth, outputHeight);
+    }
+    replay(std::nullopt);
+    fills_->endFrame();
     recorded_.clear();
     dropExpired();
     lastScene_ = &scene;
@@ -1029,20 +1051,10 @@ void Renderer::canvasToScreen() {
     appliedClip_.reset();
     // The bars beside a view of another shape than the window's are the background, as before.
     // Without bars the copy covers every pixel: a clear would only be drawn over.
-    // The viewport in output pixels: SDL gives it in units of the scale.
-    float sx = 1.0f;
-    float sy = 1.0f;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
-    SDL_Rect view{0, 0, 0, 0};
-    SDL_RenderGetViewport(renderer_, &view);
-    SDL_RenderSetScale(renderer_, sx, sy);
     int outputWidth = 0;
     int outputHeight = 0;
-    const bool covered = SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0 &&
-                         view.x == 0 && view.y == 0 && view.w >= outputWidth &&
-                         view.h >= outputHeight && canvasWidth_ >= outputWidth &&
-                         canvasHeight_ >= outputHeight;
+    const bool covered = viewCoversOutput(outputWidth, outputHeight) &&
+                         canvasWidth_ >= outputWidth && canvasHeight_ >= outputHeight;
     if (!covered) {
         clearToBackground();
         drawBackdrop(outputWidth, outputHeight);
@@ -1051,6 +1063,19 @@ void Renderer::canvasToScreen() {
     const SDL_FRect dst{0.0f, 0.0f, static_cast<float>(canvasWidth_) / canvasScaleX_,
                         static_cast<float>(canvasHeight_) / canvasScaleY_};
     SDL_RenderCopyF(renderer_, canvas_.get(), nullptr, &dst);
+}
+
+bool Renderer::viewCoversOutput(int& outputWidth, int& outputHeight) const {
+    // The viewport in output pixels: SDL gives it in units of the scale.
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_, &view);
+    SDL_RenderSetScale(renderer_, sx, sy);
+    return SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0 && view.x == 0 &&
+           view.y == 0 && view.w >= outputWidth && view.h >= outputHeight;
 }
 
 void Renderer::drawBackdrop(int outputWidth, int outputHeight) {

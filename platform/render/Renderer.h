@@ -3,11 +3,14 @@
 // canvases, children in order. Screen coordinates are the logical 540x960 (or what the engine
 // was given), origin bottom-left; SDL's y runs down, so everything flips here and only here.
 //
-// A frame's draws are recorded first and compared with the last frame's: where the screen
-// keeps its pixels, only the parts that changed are drawn again (FrameDamage.h). A window's
-// back buffer is not kept after a present, so a window draws into a canvas of its own at the
-// output's size and copies that to the screen; draws that keep changing (falling confetti) are
-// drawn over the copy instead, so the canvas stays as it is while they move.
+// A frame's draws are recorded first. A GPU renderer (SDL's GL and GLES renderers, the
+// browser's WebGL) then draws them whole to the screen every frame. SDL's software renderer
+// works per pixel, so there they are compared with the last frame's: where the screen keeps its
+// pixels, only the parts that changed are drawn again (FrameDamage.h). A window's back buffer is
+// not kept after a present, so a software window draws into a canvas of its own at the output's
+// size and copies that to the screen; draws that keep changing (falling confetti) are drawn over
+// the copy instead, so the canvas stays as it is while they move. docs/rendering.md names the
+// steps.
 
 #include "platform/core/Math.h"
 #include "platform/render/FrameDamage.h"
@@ -38,7 +41,7 @@ public:
     // What the SDL renderer's screen holds after a present.
     enum class Screen {
         Kept,    // the last frame's pixels (a software renderer's surface)
-        Swapped, // nothing to count on (a window): frames go through a canvas
+        Swapped, // nothing to count on (a window): a software frame goes through a canvas
     };
     Renderer(SDL_Renderer* renderer, int width, int height, Screen screen = Screen::Kept);
     ~Renderer();
@@ -128,6 +131,10 @@ private:
     // Draws into the canvas from now on; false when SDL refuses.
     bool targetCanvas();
     void canvasToScreen();
+    // A GPU's frame: the draw list drawn whole to the screen, with no canvas and no damage.
+    void drawWhole(const Scene& scene, Resources& resources);
+    // Whether the view fills the output (no bars beside it); gives the output's size.
+    bool viewCoversOutput(int& outputWidth, int& outputHeight) const;
     // Clears the whole target (a clear ignores the clip) to the camera's background.
     void clearToBackground();
     // Fills the whole output, the bars beside the view included, with the camera's backdrop,

@@ -1,0 +1,158 @@
+// A frame drawn by its changes equals the frame drawn whole, for draws at fractional places and
+// sizes, stretched and turned, at output scales that put their edges between output pixels:
+// every output pixel a draw touches lies in the boxes its change is drawn again in.
+
+#include "platform/render/Renderer.h"
+
+#include "support/BlankScene.h"
+
+#include "platform/core/Scene.h"
+#include "platform/render/Texture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using engine::Renderer;
+using engine::Texture;
+
+// Large enough that the few moving draws stay well under the share of the screen past which a
+// frame is drawn whole.
+constexpr int VIEW_W = 240;
+constexpr int VIEW_H = 200;
+
+// A software renderer into a surface of its own, `scale` output pixels a screen unit.
+class Surface {
+public:
+    explicit Surface(float scale)
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(std::lround(VIEW_W * scale)),
+                                                  static_cast<int>(std::lround(VIEW_H * scale)), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888),
+                   SDL_FreeSurface),
+          sdl_(surface_ ? SDL_CreateSoftwareRenderer(surface_.get()) : nullptr,
+               SDL_DestroyRenderer) {
+        if (!sdl_) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        if (scale != 1.0f) {
+            SDL_RenderSetLogicalSize(sdl_.get(), VIEW_W, VIEW_H);
+        }
+        renderer_ = std::make_unique<Renderer>(sdl_.get(), VIEW_W, VIEW_H);
+    }
+    Renderer& renderer() { return *renderer_; }
+    std::vector<std::uint8_t> pixels() const {
+        std::vector<std::uint8_t> rgba;
+        int w = 0;
+        int h = 0;
+        if (!renderer_->readPixels(rgba, w, h)) {
+            throw std::runtime_error("cannot read the surface");
+        }
+        return rgba;
+    }
+    int width() const { return surface_->w; }
+
+private:
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_;
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> sdl_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+// A small picture with blended edges and a few colours, so a pixel of it out of place shows.
+std::shared_ptr<Texture> patchwork() {
+    constexpr int W = 9;
+    constexpr int H = 7;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const bool edge = x == 0 || y == 0 || x == W - 1 || y == H - 1;
+            rgba.push_back(static_cast<std::uint8_t>(40 + x * 23));
+            rgba.push_back(static_cast<std::uint8_t>(220 - y * 29));
+            rgba.push_back(static_cast<std::uint8_t>((x + y) % 2 == 0 ? 250 : 90));
+            rgba.push_back(edge ? 140 : 255);
+        }
+    }
+    return std::make_shared<Texture>(W, H, std::move(rgba));
+}
+
+// Frame `f`'s draws: still stripes under a blended fill, a stretched picture and a turned one,
+// each moved by a fraction of a unit a frame, and a still picture beside each moving one's box.
+void drawFrame(Renderer& r, const std::shared_ptr<Texture>& picture, int f) {
+    const float t = static_cast<float>(f);
+    for (int i = 0; i < 12; ++i) {
+        const float x = 6.5f + 19.25f * static_cast<float>(i);
+        r.fillRect({x, 10.5f, 9.75f, 180.25f},
+                   {0.1f + 0.07f * static_cast<float>(i), 0.6f, 0.3f, 0.85f});
+    }
+    r.drawTexture(picture, {30.25f, 120.5f, 9, 7}, Color::white());
+    r.drawTexture(picture, {150.75f, 40.5f, 9, 7}, Color::white());
+    r.fillRect({10.5f + 0.375f * t, 20.25f + 0.625f * t, 7.75f, 5.5f}, {0.9f, 0.2f, 0.1f, 0.6f});
+    r.drawTexture(picture, {40.5f - 0.3125f * t, 110.75f + 0.4375f * t, 12.5f, 9.25f},
+                  {1.0f, 0.9f, 0.8f, 1.0f});
+    r.drawTexture(picture, {160.25f + 0.5f * t, 50.5f - 0.25f * t, 16.5f, 10.25f}, Color::white(),
+                  17.0f + 3.0f * t);
+}
+
+// Where two pictures of one frame first differ, or empty when they do not.
+std::string firstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                            int width) {
+    if (a.size() != b.size()) {
+        return "sizes differ";
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            const std::size_t p = i / 4;
+            return "pixel " + std::to_string(p % static_cast<std::size_t>(width)) + "," +
+                   std::to_string(p / static_cast<std::size_t>(width));
+        }
+    }
+    return {};
+}
+
+// Scaled copies sampled between pixels, as the window draws them: they reach the furthest.
+struct LinearScaling {
+    LinearScaling() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1"); }
+    ~LinearScaling() { SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY); }
+    LinearScaling(const LinearScaling&) = delete;
+    LinearScaling& operator=(const LinearScaling&) = delete;
+};
+
+class DamageMargin : public ::testing::TestWithParam<float> {};
+
+TEST_P(DamageMargin, AFrameDrawnByItsChangesEqualsTheFrameDrawnWhole) {
+    const float scale = GetParam();
+    const LinearScaling linear;
+    enginetest::BlankScene blank;
+    const std::shared_ptr<Texture> picture = patchwork();
+    Surface changes(scale);
+    Surface whole(scale);
+    int frame = 0;
+    const auto overlay = [&picture, &frame](Renderer& r) { drawFrame(r, picture, frame); };
+    changes.renderer().setOverlay(overlay);
+    whole.renderer().setOverlay(overlay);
+    for (frame = 0; frame < 24; ++frame) {
+        changes.renderer().render(blank.fx.scene(), blank.fx.engine().resources());
+        whole.renderer().redrawAll();
+        whole.renderer().render(blank.fx.scene(), blank.fx.engine().resources());
+        ASSERT_EQ(firstDifference(changes.pixels(), whole.pixels(), whole.width()), "")
+            << "frame " << frame << " at scale " << scale;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, DamageMargin, ::testing::Values(1.0f, 1.25f, 1.5f, 2.0f, 0.75f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "Scale" +
+                                    std::to_string(static_cast<int>(std::lround(info.param * 100)));
+                         });
+
+} // namespace
