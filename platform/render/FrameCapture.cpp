@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TextureCache.h"
 
 #include <SDL.h>
 
@@ -60,7 +61,7 @@ std::shared_ptr<Texture> Renderer::capture(const Scene& scene, Resources& resour
                                     : std::vector<std::uint8_t>();
         });
         picture->name = "last frame";
-        pendingLook_ = PendingLook{picture, made, frame_};
+        pendingLook_ = PendingLook{picture, made, cache_->frame()};
         return picture;
     }
     std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> target(
@@ -86,7 +87,7 @@ std::shared_ptr<Texture> Renderer::capture(const Scene& scene, Resources& resour
         return renderer ? (*renderer)->readBack(drawn, w, h) : std::vector<std::uint8_t>();
     });
     picture->name = "last frame";
-    keepDrawn(picture, target.release(), format == SDL_PIXELFORMAT_RGB888);
+    cache_->keepDrawn(picture, target.release(), format == SDL_PIXELFORMAT_RGB888);
     return picture;
 }
 
@@ -109,7 +110,7 @@ void Renderer::makePendingLook() {
     pendingLook_.reset();
     const auto picture = pending.picture.lock();
     // Only while the screen still holds the frame it was asked for.
-    if (!picture || pending.frame != frame_ || wholeNext_) {
+    if (!picture || pending.frame != cache_->frame() || wholeNext_) {
         return;
     }
     const int w = picture->width();
@@ -123,7 +124,8 @@ void Renderer::makePendingLook() {
     // In bands of rows through the upload buffer, so no whole second screen is held. The read
     // is in output pixels: the logical scale would scale its rectangle.
     const int band = std::max(1, COPY_BAND_PIXELS / w);
-    upload_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(std::min(band, h)));
+    std::vector<std::uint32_t>& rowsRead =
+        cache_->buffer(static_cast<std::size_t>(w) * static_cast<std::size_t>(std::min(band, h)));
     float sx = 1.0f;
     float sy = 1.0f;
     SDL_RenderGetScale(renderer_, &sx, &sy);
@@ -132,8 +134,8 @@ void Renderer::makePendingLook() {
     for (int y = 0; copied && y < h; y += band) {
         const SDL_Rect rows{0, y, w, std::min(band, h - y)};
         copied =
-            SDL_RenderReadPixels(renderer_, &rows, SURFACE_FORMAT, upload_.data(), w * 4) == 0 &&
-            SDL_UpdateTexture(made, &rows, upload_.data(), w * 4) == 0;
+            SDL_RenderReadPixels(renderer_, &rows, SURFACE_FORMAT, rowsRead.data(), w * 4) == 0 &&
+            SDL_UpdateTexture(made, &rows, rowsRead.data(), w * 4) == 0;
     }
     SDL_RenderSetScale(renderer_, sx, sy);
     if (!copied) {
@@ -141,7 +143,7 @@ void Renderer::makePendingLook() {
         SDL_DestroyTexture(made);
         return;
     }
-    keepDrawn(picture, made, true);
+    cache_->keepDrawn(picture, made, true);
     *pending.made = made;
 }
 

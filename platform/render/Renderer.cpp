@@ -11,6 +11,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SurfacePixels.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TextureCache.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/UiDrawable.h"
 
@@ -28,13 +29,6 @@
 namespace engine {
 namespace {
 
-constexpr Uint32 TARGET_FORMAT = SDL_PIXELFORMAT_ARGB8888;
-// Pixels of conversion buffer: uploads and worked-in tints go through it in bands this large.
-constexpr std::size_t KEEP_UPLOAD_BUFFER = 128 * 128;
-// A tint as RGBA bytes, red in the high byte.
-constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
-// Blended fills smaller than this many pixels cost SDL less than a copy does.
-constexpr int SMALL_FILL = 64 * 64;
 // Past this share of the screen changed, the whole frame is drawn: fewer passes, same pixels.
 constexpr double MOST_CHANGED = 0.4;
 // A draw that has looked the same for this many frames is drawn into a window's canvas; until
@@ -53,34 +47,8 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// RGBA bytes as TARGET_FORMAT words, `width` by `rows` from rows `pitch` bytes apart.
-bool toTargetFormat(const std::uint8_t* rgba, int pitch, int width, int rows, std::uint32_t* out) {
-    static_assert(TARGET_FORMAT == SDL_PIXELFORMAT_ARGB8888);
-    if constexpr (std::endian::native == std::endian::little) {
-        swapRedAndBlue(rgba, pitch, width, rows, reinterpret_cast<std::uint8_t*>(out));
-        return true;
-    }
-    return SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, rgba, pitch, TARGET_FORMAT, out,
-                             width * 4) == 0;
-}
-
 Uint8 byteOf(std::uint32_t rgba, int shift) {
     return static_cast<Uint8>((rgba >> shift) & 0xFFu);
-}
-
-// RGBA bytes times a tint, as ARGB8888, in SDL's own arithmetic for a modulated copy.
-void tintPixels(const std::uint8_t* rgba, std::size_t count, std::uint32_t tint,
-                std::vector<std::uint32_t>& out) {
-    const unsigned m[4] = {byteOf(tint, 24), byteOf(tint, 16), byteOf(tint, 8), byteOf(tint, 0)};
-    out.resize(count);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::uint8_t* p = &rgba[i * 4];
-        const unsigned r = p[0] * m[0] / 255;
-        const unsigned g = p[1] * m[1] / 255;
-        const unsigned b = p[2] * m[2] / 255;
-        const unsigned a = p[3] * m[3] / 255;
-        out[i] = (a << 24) | (r << 16) | (g << 8) | b;
-    }
 }
 
 // What the widgets of one frame draw with: this renderer, the frame's resources and the clip of
@@ -107,219 +75,46 @@ private:
 
 } // namespace
 
-struct Renderer::Entry {
-    std::weak_ptr<Texture> owner;
-    bool drawnHere = false; // a frame drawn into this texture (a scene's last look)
-    std::uint64_t version = 0;
-    SDL_Texture* texture = nullptr;
-    // What its pixels allow: copied unblended (opaque, or inside its blended edges), drawn as
-    // a fill (one colour), a sliced middle repeated at its size.
-    PixelLook look;
-    // The picture with its tint worked into its pixels, so the copy needs no modulation
-    // (SDL's software renderer has no fast path for a modulated copy).
-    SDL_Texture* tinted = nullptr;
-    std::uint32_t tintedWith = 0;
-    std::uint64_t tintedVersion = 0;
-    Uint32 tintedFormat = 0;
-    // Copies at the sizes the picture is drawn at (a panel, a button stretched to its box),
-    // kept while drawn every frame: SDL's scaled blended copy is its slowest, an unscaled fast.
-    struct Scaled {
-        int width = 0;
-        int height = 0;
-        SDL_Texture* texture = nullptr;
-        std::uint64_t version = 0;
-        std::uint64_t drawnInFrame = 0;
-    };
-    std::vector<Scaled> scaled;
-    std::uint64_t drawnInFrame = 0;
-    // A decode writing into the locked texture: its memory is the decoder's until it is done.
-    std::future<std::string> placed;
-    std::shared_ptr<PixelLook> placedLook; // written by the decoder once the rows are
-    std::uint8_t* placedRows = nullptr;
-    std::uint64_t placedVersion = 0;
-    ~Entry() {
-        if (placed.valid()) {
-            placed.wait();
-        }
-        if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
-        }
-        if (tinted != nullptr) {
-            SDL_DestroyTexture(tinted);
-        }
-        for (const Scaled& s : scaled) {
-            SDL_DestroyTexture(s.texture);
-        }
-    }
-};
-
 void Renderer::CanvasDeleter::operator()(SDL_Texture* t) const {
     SDL_DestroyTexture(t);
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, int width, int height, Screen screen)
-    : renderer_(renderer), width_(width), height_(height),
-      fills_(std::make_unique<FillTextures>(renderer)), screen_(screen) {
+namespace {
+
+bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    // A GPU modulates for free; SDL's software renderer has no fast modulated copy.
-    softwareRenderer_ =
-        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, int width, int height, Screen screen)
+    : renderer_(renderer), width_(width), height_(height), softwareRenderer_(isSoftware(renderer)),
+      cache_(
+          std::make_unique<TextureCache>(renderer, softwareRenderer_, [this] { reapplyClip(); })),
+      fills_(std::make_unique<FillTextures>(renderer)), screen_(screen) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-Renderer::~Renderer() {
-    cache_.clear();
+Renderer::~Renderer() = default;
+
+bool Renderer::placeDecode(const std::shared_ptr<Texture>& texture, const DecodeInto& decode) {
+    return cache_->placeDecode(texture, decode);
+}
+
+void Renderer::dropExpired() {
+    cache_->dropExpired();
+}
+
+std::vector<std::shared_ptr<const Texture>> Renderer::picturesDrawnLastFrame() const {
+    return cache_->drawnThisFrame();
 }
 
 void Renderer::deviceReset() {
-    // A picture drawn here reads itself back from its texture, which has no other source: it
-    // stays, whatever the reset left in it.
-    std::erase_if(cache_, [](const auto& e) { return !e.second || !e.second->drawnHere; });
+    cache_->deviceReset();
     fills_ = std::make_unique<FillTextures>(renderer_);
     canvas_.reset();
     wholeNext_ = true;
-}
-
-SDL_Texture* Renderer::gpuTexture(const std::shared_ptr<Texture>& texture) {
-    auto& slot = cache_[texture.get()];
-    if (!slot || slot->owner.lock() != texture) {
-        slot = std::make_unique<Entry>();
-        slot->owner = texture;
-        // The target's own format: SDL's fast blitters serve ARGB8888 to ARGB8888 only.
-        slot->texture = SDL_CreateTexture(renderer_, TARGET_FORMAT, SDL_TEXTUREACCESS_STATIC,
-                                          texture->width(), texture->height());
-        if (slot->texture == nullptr) {
-            Log::error(std::string("Cannot make a texture: ") + SDL_GetError());
-            return nullptr;
-        }
-    }
-    if (slot->placed.valid()) {
-        finishPlaced(*slot, *texture);
-    }
-    if (slot->version != texture->version() && slot->texture != nullptr) {
-        upload(*slot, *texture);
-        // What is drawn now is the uploaded copy; a picture from a file can be decoded again.
-        texture->releasePixels();
-    }
-    return slot->texture;
-}
-
-void Renderer::keepDrawn(const std::shared_ptr<Texture>& picture, SDL_Texture* drawn, bool opaque) {
-    auto entry = std::make_unique<Entry>();
-    entry->owner = picture;
-    entry->texture = drawn;
-    entry->version = picture->version();
-    entry->look.opaque = opaque;
-    entry->drawnHere = true;
-    cache_[picture.get()] = std::move(entry);
-}
-
-bool Renderer::placeDecode(const std::shared_ptr<Texture>& texture, const DecodeInto& decode) {
-    // Below this a picture's copy beside its texture costs little, and a clone painted on (a
-    // cell's cover) would leave a placed texture unused.
-    constexpr std::size_t PLACE_FROM = 256 * 1024;
-    static_assert(TARGET_FORMAT == SDL_PIXELFORMAT_ARGB8888, "decodes write B, G, R, A bytes");
-    if (!softwareRenderer_ || !texture ||
-        static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height()) *
-                4 <
-            PLACE_FROM) {
-        return false;
-    }
-    auto entry = std::make_unique<Entry>();
-    entry->owner = texture;
-    entry->texture = SDL_CreateTexture(renderer_, TARGET_FORMAT, SDL_TEXTUREACCESS_STREAMING,
-                                       texture->width(), texture->height());
-    void* rows = nullptr;
-    int pitch = 0;
-    // The looks at the pixels read them as whole rows, four bytes a pixel.
-    if (entry->texture == nullptr || SDL_LockTexture(entry->texture, nullptr, &rows, &pitch) != 0 ||
-        pitch != texture->width() * 4) {
-        return false;
-    }
-    entry->placedRows = static_cast<std::uint8_t*>(rows);
-    entry->placedVersion = texture->version();
-    // The pixels are looked at where they were decoded, off the frame's thread.
-    entry->placedLook = std::make_shared<PixelLook>();
-    const int w = texture->width();
-    const int h = texture->height();
-    entry->placed = decode(
-        entry->placedRows, pitch,
-        [look = entry->placedLook, rows = entry->placedRows, w, h, slices = texture->slices()] {
-            *look =
-                lookAtPixels({rows, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4},
-                             w, h, slices, {0, 0, w, h}, false, true);
-        });
-    cache_[texture.get()] = std::move(entry);
-    return true;
-}
-
-void Renderer::finishPlaced(Entry& slot, const Texture& texture) {
-    std::string why;
-    try {
-        why = slot.placed.get();
-    } catch (const std::exception& e) { // the decoders went before the job ran
-        why = "Missing or unreadable picture '" + texture.name + "': " + e.what();
-    }
-    const std::span<std::uint8_t> pixels(slot.placedRows,
-                                         static_cast<std::size_t>(texture.width()) *
-                                             static_cast<std::size_t>(texture.height()) * 4);
-    if (!why.empty()) {
-        // Read clear, as a picture that cannot be decoded does; whatever the decoder left goes.
-        Log::error(why);
-        std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
-        *slot.placedLook = lookAtPixels(pixels, texture.width(), texture.height(), texture.slices(),
-                                        {0, 0, texture.width(), texture.height()}, false, true);
-    }
-    SDL_UnlockTexture(slot.texture);
-    slot.placedRows = nullptr;
-    slot.look = *slot.placedLook;
-    slot.placedLook.reset();
-    slot.version = slot.placedVersion;
-}
-
-void Renderer::upload(Entry& slot, const Texture& texture) {
-    // A brush stroke changes a few hundred pixels of a cover: send only those.
-    const Texture::Region r = texture.changedSince(slot.version);
-    if (r.empty()) {
-        slot.version = texture.version();
-        return;
-    }
-    const auto& rgba = texture.pixels();
-    const int pitch = texture.width() * 4;
-    const std::size_t first =
-        (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(texture.width()) +
-         static_cast<std::size_t>(r.x)) *
-        4;
-    // Converted in bands of rows: a whole picture's converted twin (2 MiB for a background)
-    // would come at a scene change, while the old scene's pictures and the new one's are held.
-    const int band = std::max(1, static_cast<int>(KEEP_UPLOAD_BUFFER) / r.width);
-    upload_.resize(static_cast<std::size_t>(r.width) *
-                   static_cast<std::size_t>(std::min(band, r.height)));
-    for (int y = 0; y < r.height; y += band) {
-        const int rows = std::min(band, r.height - y);
-        const SDL_Rect area{r.x, r.y + y, r.width, rows};
-        const std::size_t from =
-            first + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
-        if (!toTargetFormat(rgba.data() + from, pitch, r.width, rows, upload_.data()) ||
-            SDL_UpdateTexture(slot.texture, &area, upload_.data(), r.width * 4) != 0) {
-            Log::error(std::string("Cannot upload a texture: ") + SDL_GetError());
-            return;
-        }
-    }
-    lookAt(slot, texture, rgba, r);
-    slot.version = texture.version();
-}
-
-void Renderer::lookAt(Entry& slot, const Texture& texture, std::span<const std::uint8_t> rgba,
-                      const Texture::Region& r) {
-    const bool whole = r.width == texture.width() && r.height == texture.height();
-    PixelLook look = lookAtPixels(rgba, texture.width(), texture.height(), texture.slices(), r,
-                                  slot.look.opaque, false);
-    // A partial write does not look at a sliced middle again.
-    if (!(texture.slices() && whole)) {
-        look.middle = slot.look.middle;
-    }
-    slot.look = look;
 }
 
 void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
@@ -348,12 +143,13 @@ void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen,
 
 void Renderer::issueTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
                             float degrees) {
-    SDL_Texture* t = gpuTexture(texture);
-    if (t == nullptr) {
+    CachedPicture* const cached = cache_->upToDate(texture);
+    if (cached == nullptr) {
         return;
     }
-    Entry& entry = *cache_[texture.get()];
-    entry.drawnInFrame = frame_;
+    CachedPicture& entry = *cached;
+    SDL_Texture* t = entry.texture;
+    entry.drawnInFrame = cache_->frame();
     const bool turned = std::fabs(degrees) >= 0.01f;
     if (entry.look.uniform && !turned) {
         const std::uint32_t c = *entry.look.uniform;
@@ -364,9 +160,9 @@ void Renderer::issueTexture(const std::shared_ptr<Texture>& texture, Rect screen
     }
     const Uint8 alpha = channel(tint.a);
     const std::uint32_t key = packedRgba(channel(tint.r), channel(tint.g), channel(tint.b), alpha);
-    if (SDL_Texture* tinted = tintedTexture(entry, *texture, key, turned)) {
+    if (SDL_Texture* tinted = cache_->tinted(entry, *texture, key, turned)) {
         t = tinted;
-        SDL_SetTextureAlphaMod(t, entry.tintedFormat == TARGET_FORMAT ? 255 : alpha);
+        SDL_SetTextureAlphaMod(t, entry.tinted.format == TARGET_FORMAT ? 255 : alpha);
     } else {
         SDL_SetTextureColorMod(t, byteOf(key, 24), byteOf(key, 16), byteOf(key, 8));
         SDL_SetTextureAlphaMod(t, alpha);
@@ -389,7 +185,7 @@ void Renderer::issueTexture(const std::shared_ptr<Texture>& texture, Rect screen
         const int pixelsHigh = static_cast<int>(std::lround(static_cast<float>(dst.h) * sy));
         if (t == entry.texture &&
             (pixelsWide != texture->width() || pixelsHigh != texture->height())) {
-            if (SDL_Texture* atSize = scaledTexture(entry, pixelsWide, pixelsHigh)) {
+            if (SDL_Texture* atSize = cache_->atSize(entry, pixelsWide, pixelsHigh)) {
                 SDL_SetTextureColorMod(atSize, byteOf(key, 24), byteOf(key, 16), byteOf(key, 8));
                 SDL_SetTextureAlphaMod(atSize, alpha);
                 // Not the picture's mode now: making the copy set that to none.
@@ -412,120 +208,18 @@ void Renderer::issueTexture(const std::shared_ptr<Texture>& texture, Rect screen
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -degrees, nullptr, SDL_FLIP_NONE);
 }
 
-SDL_Texture* Renderer::tintedTexture(Entry& entry, const Texture& texture, std::uint32_t tint,
-                                     bool turned) {
-    // An opaque picture's copy has no alpha channel: its alpha is the copy's one alpha, which
-    // SDL blends fast, so a fading picture (a scene's last look) is worked in once, not per
-    // frame. Turned, it keeps its alpha channel for the corners.
-    const bool alphaOfItsOwn = entry.look.opaque && !turned;
-    const std::uint32_t worked = alphaOfItsOwn ? (tint | 0xFFu) : tint;
-    if (!softwareRenderer_ || (worked == WHITE && !(alphaOfItsOwn && tint != WHITE))) {
-        return nullptr;
-    }
-    const Uint32 format =
-        alphaOfItsOwn ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888) : TARGET_FORMAT;
-    if (entry.tinted != nullptr && entry.tintedWith == worked &&
-        entry.tintedVersion == entry.version && entry.tintedFormat == format) {
-        return entry.tinted;
-    }
-    // Only while the CPU copy is at hand (labels, painted pictures): decoding a picture again
-    // would cost more than the modulated copy. Working a new tint in and sending it costs less
-    // than one modulated copy, so a fading label gains too.
-    if (!texture.holdsPixels()) {
-        return nullptr;
-    }
-    if (entry.tinted != nullptr && entry.tintedFormat != format) {
-        SDL_DestroyTexture(entry.tinted);
-        entry.tinted = nullptr;
-    }
-    if (entry.tinted == nullptr) {
-        entry.tinted = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC,
-                                         texture.width(), texture.height());
-        if (entry.tinted == nullptr) {
-            return nullptr;
-        }
-        entry.tintedFormat = format;
-    }
-    // In bands of rows, so a whole screen's picture needs no second whole-screen buffer.
-    const int w = texture.width();
-    const int band = std::max(1, static_cast<int>(KEEP_UPLOAD_BUFFER) / w);
-    const auto& rgba = texture.pixels();
-    for (int y = 0; y < texture.height(); y += band) {
-        const int rows = std::min(band, texture.height() - y);
-        const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
-        tintPixels(rgba.data() + from, static_cast<std::size_t>(rows) * static_cast<std::size_t>(w),
-                   worked, upload_);
-        const SDL_Rect area{0, y, w, rows};
-        if (SDL_UpdateTexture(entry.tinted, &area, upload_.data(), w * 4) != 0) {
-            return nullptr;
-        }
-    }
-    entry.tintedWith = worked;
-    entry.tintedVersion = entry.version;
-    return entry.tinted;
-}
-
-SDL_Texture* Renderer::scaledTexture(Entry& entry, int width, int height) {
-    if (!softwareRenderer_ || width <= 0 || height <= 0 || width * height < SMALL_FILL) {
-        return nullptr;
-    }
-    auto it = std::find_if(entry.scaled.begin(), entry.scaled.end(), [&](const Entry::Scaled& s) {
-        return s.width == width && s.height == height;
-    });
-    if (it == entry.scaled.end()) {
-        // Made at once: an unblended scaled copy and an unscaled blended one cost less than one
-        // scaled blended copy, so even a panel growing frame by frame gains.
-        SDL_Texture* made =
-            SDL_CreateTexture(renderer_, TARGET_FORMAT, SDL_TEXTUREACCESS_TARGET, width, height);
-        if (made == nullptr) {
-            return nullptr;
-        }
-        entry.scaled.push_back({width, height, made, 0, frame_});
-        it = std::prev(entry.scaled.end());
-    }
-    it->drawnInFrame = frame_;
-    if (it->version != entry.version) {
-        // SDL's own scaled copy, into the picture rather than the screen: the same pixels.
-        SDL_Texture* const screen = SDL_GetRenderTarget(renderer_);
-        // Going back to a picture being drawn into (a scene's last look) resets its scale.
-        float sx = 1.0f;
-        float sy = 1.0f;
-        SDL_RenderGetScale(renderer_, &sx, &sy);
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(entry.texture, 255);
-        const bool made = SDL_SetRenderTarget(renderer_, it->texture) == 0 &&
-                          SDL_RenderCopy(renderer_, entry.texture, nullptr, nullptr) == 0;
-        SDL_SetRenderTarget(renderer_, screen);
-        if (screen != nullptr) {
-            SDL_RenderSetScale(renderer_, sx, sy);
-        }
-        reapplyClip(); // of the draw this copy is for
-        if (!made) {
-            return nullptr;
-        }
-        it->version = entry.version;
-    }
-    return it->texture;
-}
-
 void Renderer::markSizesDrawn() {
     // A frame drawn in part still shows the pictures it did not draw again.
     for (const Recorded& r : recorded_) {
         if (!r.texture) {
             continue;
         }
-        const auto it = cache_.find(r.texture.get());
-        if (it != cache_.end() && it->second) {
-            for (Entry::Scaled& s : it->second->scaled) {
-                s.drawnInFrame = frame_;
-            }
-        }
+        cache_->keepSizesOf(r.texture.get());
     }
 }
 
-void Renderer::drawSliced(const Entry& entry, const Texture& texture, SDL_Texture* t, Rect screen,
-                          float degrees, bool plain) {
+void Renderer::drawSliced(const CachedPicture& entry, const Texture& texture, SDL_Texture* t,
+                          Rect screen, float degrees, bool plain) {
     const Texture::Slices& slices = *texture.slices();
     if (std::fabs(degrees) >= 0.01f) {
         // Each piece turned about the whole picture's centre.
@@ -611,21 +305,6 @@ void Renderer::drawSliced(const Entry& entry, const Texture& texture, SDL_Textur
             continue;
         }
         SDL_RenderCopy(renderer_, t, &p.source, &p.destination);
-    }
-}
-
-void Renderer::dropUnusedSizes() {
-    for (auto& [key, entry] : cache_) {
-        if (!entry) {
-            continue;
-        }
-        std::erase_if(entry->scaled, [this](const Entry::Scaled& s) {
-            if (s.drawnInFrame == frame_) {
-                return false;
-            }
-            SDL_DestroyTexture(s.texture);
-            return true;
-        });
     }
 }
 
@@ -745,7 +424,7 @@ float Renderer::outputScale() const {
 
 void Renderer::render(const Scene& scene, Resources& resources) {
     makePendingLook();
-    ++frame_;
+    cache_->newFrame();
     // Copies of pictures a scene change let go are freed before the new scene's are made.
     dropExpired();
     if (!softwareRenderer_) {
@@ -864,8 +543,9 @@ void Renderer::record(const Scene& scene, Resources& resources) {
     float sy = 1.0f;
     SDL_RenderGetScale(renderer_, &sx, &sy);
     // Far enough that the output pixels a draw touches and those of a box it does not reach
-    // never meet, whatever the rounding at this scale.
-    margin_ = 2 + static_cast<int>(std::ceil(2.0f / std::max(0.125f, std::min(sx, sy))));
+    // never meet, whatever the rounding at this scale: one output pixel, in screen units.
+    // tests/platform/render/damage_margin_test.cpp fails without it.
+    margin_ = static_cast<int>(std::ceil(1.0f / std::max(0.125f, std::min(sx, sy))));
     recorded_.clear();
     clip_.reset();
     const Camera* camera = Camera::main(scene);
@@ -902,10 +582,8 @@ void Renderer::dropHidden() {
             continue;
         }
         // Only a picture known opaque: one already on the GPU and looked at.
-        const auto it = cache_.find(r.texture.get());
-        if (it == cache_.end() || !it->second || it->second->placed.valid() ||
-            it->second->owner.lock() != r.texture || it->second->version != r.texture->version() ||
-            !it->second->look.opaque) {
+        const CachedPicture* const cached = cache_->current(r.texture);
+        if (cached == nullptr || !cached->look.opaque) {
             continue;
         }
         recorded_.erase(recorded_.begin(), recorded_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -976,7 +654,7 @@ void Renderer::drawChanges(const Changes& changes) {
         replay(std::nullopt, false);
         // Copies made for sizes or colours not drawn in a whole frame are let go.
         fills_->endFrame();
-        dropUnusedSizes();
+        cache_->dropUnusedSizes();
     } else {
         drawBoxes(changes.boxes, false);
         markSizesDrawn();
@@ -1083,7 +761,8 @@ void Renderer::drawBackdrop(int outputWidth, int outputHeight) {
         return;
     }
     const std::shared_ptr<Texture> picture = backdrop_();
-    SDL_Texture* texture = picture ? gpuTexture(picture) : nullptr;
+    const CachedPicture* const cached = picture ? cache_->upToDate(picture) : nullptr;
+    SDL_Texture* const texture = cached != nullptr ? cached->texture : nullptr;
     if (texture == nullptr) {
         return;
     }
@@ -1115,37 +794,16 @@ void Renderer::drawBackdrop(int outputWidth, int outputHeight) {
     }
 }
 
-void Renderer::dropExpired() {
-    std::erase_if(cache_, [](const auto& e) { return !e.second || e.second->owner.expired(); });
-}
-
-std::vector<std::shared_ptr<const Texture>> Renderer::picturesDrawnLastFrame() const {
-    std::vector<std::shared_ptr<const Texture>> drawn;
-    for (const auto& [key, entry] : cache_) {
-        if (entry && entry->drawnInFrame == frame_) {
-            if (auto texture = entry->owner.lock()) {
-                drawn.push_back(std::move(texture));
-            }
-        }
-    }
-    return drawn;
-}
-
 int Renderer::prepare(const Scene& scene, int most) {
     int done = 0;
     const auto ready = [&](const std::shared_ptr<Texture>& picture) {
         if (done >= most || !picture) {
             return;
         }
-        const auto it = cache_.find(picture.get());
-        if (it != cache_.end() && it->second && it->second->owner.lock() == picture &&
-            (it->second->version == picture->version() ||
-             (it->second->placed.valid() &&
-              it->second->placed.wait_for(std::chrono::seconds(0)) != std::future_status::ready))) {
-            // Uploaded, or still decoding: a frame waiting for it would be the longer for it.
+        if (!cache_->worthPreparing(picture)) {
             return;
         }
-        if (gpuTexture(picture) != nullptr) {
+        if (cache_->upToDate(picture) != nullptr) {
             ++done;
         }
     };

@@ -35,6 +35,8 @@ class Scene;
 class Resources;
 class UiDrawable;
 class FillTextures;
+class TextureCache;
+struct CachedPicture;
 
 class Renderer {
 public:
@@ -91,7 +93,6 @@ public:
     int height() const { return height_; }
 
 private:
-    struct Entry;
     // One draw of the frame, with what it needs to be drawn again.
     struct Recorded {
         DrawLook look;
@@ -146,29 +147,13 @@ private:
     void issueTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
                       float degrees);
     void issueFill(Rect screen, Color color);
-    SDL_Texture* gpuTexture(const std::shared_ptr<Texture>& texture);
-    // The entry's picture with `tint` (RGBA bytes) worked in, or null: copy it modulated.
-    SDL_Texture* tintedTexture(Entry& entry, const Texture& texture, std::uint32_t tint,
-                               bool turned);
-    // The entry's picture at `width` x `height`, kept while it is drawn at that size every
-    // frame; null: copy it scaled.
-    SDL_Texture* scaledTexture(Entry& entry, int width, int height);
-    void dropUnusedSizes();
     // Keeps the sizes of every picture the frame shows, drawn again or not.
     void markSizesDrawn();
     // Draws a sliced picture as its pieces; `plain`: its own pixels at full alpha.
-    void drawSliced(const Entry& entry, const Texture& texture, SDL_Texture* t, Rect screen,
+    void drawSliced(const CachedPicture& entry, const Texture& texture, SDL_Texture* t, Rect screen,
                     float degrees, bool plain);
     // Copies a picture at its size: its opaque inside unblended, the edges around it blended.
     void copyAroundOpaqueInside(SDL_Texture* t, const SDL_Rect& inner, const SDL_Rect& dst);
-    void upload(Entry& slot, const Texture& texture);
-    // Waits for a placed decode and takes its pixels as the texture's.
-    void finishPlaced(Entry& slot, const Texture& texture);
-    // Looks at RGBA pixels just sent for rectangle `r` (PixelLook.h).
-    void lookAt(Entry& slot, const Texture& texture, std::span<const std::uint8_t> rgba,
-                const Texture::Region& r);
-    // Takes `drawn` as the GPU copy of `picture`, a picture drawn here rather than uploaded.
-    void keepDrawn(const std::shared_ptr<Texture>& picture, SDL_Texture* drawn, bool opaque);
     // Whether the screen holds the last frame of `scene` at w x h output pixels, drawn whole or
     // in part, so that a copy of it is the scene's look.
     bool screenHolds(const Scene& scene, int w, int h) const;
@@ -185,15 +170,13 @@ private:
     SDL_Renderer* renderer_;
     int width_;
     int height_;
-    std::unordered_map<const Texture*, std::unique_ptr<Entry>> cache_;
-    std::vector<std::uint32_t> upload_;  // conversion buffer, kept between uploads
+    // SDL's software renderer: frames drawn by their changes, tints worked into the pixels and
+    // steady sizes copied at size rather than modulated or scaled in every copy.
+    bool softwareRenderer_;
+    std::unique_ptr<TextureCache> cache_;
     std::vector<UiDrawable*> drawables_; // one object's, kept between objects
     Overlay overlay_;
     std::unique_ptr<FillTextures> fills_;
-    // SDL's software renderer: tints worked into the pixels and steady sizes copied at size
-    // rather than modulated or scaled in every copy.
-    bool softwareRenderer_ = false;
-    std::uint64_t frame_ = 0;
     // What a picture drawn here holds to read itself back: it may outlive the renderer.
     std::shared_ptr<Renderer*> self_ = std::make_shared<Renderer*>(this);
 
@@ -222,7 +205,7 @@ private:
     std::optional<PendingLook> pendingLook_;
     std::optional<PixelBox> clip_;        // of the draws being recorded
     std::optional<PixelBox> appliedClip_; // SDL's clip now
-    int margin_ = 4;                      // pixels around a draw's rectangle it may reach
+    int margin_ = 1;                      // pixels around a draw's rectangle it may reach
     struct CanvasDeleter {
         void operator()(SDL_Texture* t) const;
     };

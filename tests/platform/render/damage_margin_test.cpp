@@ -149,7 +149,8 @@ TEST_P(DamageMargin, AFrameDrawnByItsChangesEqualsTheFrameDrawnWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, DamageMargin, ::testing::Values(1.0f, 1.25f, 1.5f, 2.0f, 0.75f),
+INSTANTIATE_TEST_SUITE_P(Scales, DamageMargin,
+                         ::testing::Values(1.0f, 1.25f, 1.5f, 2.0f, 0.75f, 0.5f),
                          [](const ::testing::TestParamInfo<float>& info) {
                              return "Scale" +
                                     std::to_string(static_cast<int>(std::lround(info.param * 100)));
