@@ -29,20 +29,6 @@
 namespace engine {
 namespace {
 
-// Past this share of the screen changed, the whole frame is drawn: fewer passes, same pixels.
-constexpr double MOST_CHANGED = 0.4;
-// A draw that has looked the same for this many frames is drawn into a window's canvas; until
-// then, over its copy.
-constexpr std::uint16_t LIVE_FRAMES = 30;
-
-long long areaOf(const std::vector<PixelBox>& boxes) {
-    long long area = 0;
-    for (const PixelBox& b : boxes) {
-        area += b.area();
-    }
-    return area;
-}
-
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -50,28 +36,6 @@ Uint8 channel(float v) {
 Uint8 byteOf(std::uint32_t rgba, int shift) {
     return static_cast<Uint8>((rgba >> shift) & 0xFFu);
 }
-
-// What the widgets of one frame draw with: this renderer, the frame's resources and the clip of
-// the object being drawn.
-class FramePainter final : public Painter {
-public:
-    FramePainter(Renderer& renderer, Resources& resources)
-        : renderer_(renderer), resources_(resources) {}
-    void drawTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
-                     float degrees) override {
-        renderer_.drawTexture(texture, screen, tint, degrees);
-    }
-    void fillRect(Rect screen, Color color) override { renderer_.fillRect(screen, color); }
-    const std::optional<Rect>& clip() const override { return clip_; }
-    Resources& resources() override { return resources_; }
-    float pixelScale() const override { return renderer_.outputScale(); }
-    void setClip(const std::optional<Rect>& clip) { clip_ = clip; }
-
-private:
-    Renderer& renderer_;
-    Resources& resources_;
-    std::optional<Rect> clip_;
-};
 
 } // namespace
 
@@ -86,10 +50,41 @@ bool isSoftware(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// Whether the renderer's pixels are worked out on the CPU: SDL's software renderer, or a GL
+// driver that rasterises there (Mesa's llvmpipe and softpipe, as under Xvfb, or SwiftShader).
+// A frame drawn whole costs those per pixel, so they draw by changes.
+bool rastersOnCpu(SDL_Renderer* renderer) {
+    if (isSoftware(renderer)) {
+        return true;
+    }
+#ifdef __EMSCRIPTEN__
+    return false; // the browser's WebGL: a GPU as far as the page can tell
+#else
+    if (SDL_GL_GetCurrentContext() == nullptr) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01; // GL_RENDERER
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(GL_RENDERER_NAME) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string driver(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+        if (driver.find(cpu) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+#endif
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, int width, int height, Screen screen)
     : renderer_(renderer), width_(width), height_(height), softwareRenderer_(isSoftware(renderer)),
+      drawsWhole_(!rastersOnCpu(renderer)),
       cache_(
           std::make_unique<TextureCache>(renderer, softwareRenderer_, [this] { reapplyClip(); })),
       fills_(std::make_unique<FillTextures>(renderer)), screen_(screen) {
@@ -115,30 +110,6 @@ void Renderer::deviceReset() {
     fills_ = std::make_unique<FillTextures>(renderer_);
     canvas_.reset();
     wholeNext_ = true;
-}
-
-void Renderer::drawTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
-                           float degrees) {
-    if (!texture || texture->width() == 0 || texture->height() == 0 || screen.width <= 0.0f ||
-        screen.height <= 0.0f || tint.a <= 0.0f) {
-        return;
-    }
-    if (!recording_) {
-        issueTexture(texture, screen, tint, degrees);
-        return;
-    }
-    DrawLook look{texture->serial(), texture->version(), screen, tint, degrees, clip_, {}};
-    look.reach = reachOf(screen, degrees, static_cast<float>(height_), clip_, margin_);
-    if (softwareRenderer_) {
-        // Only a copy at the picture's own size starts from the same pixel when clipped.
-        float sx = 1.0f;
-        float sy = 1.0f;
-        SDL_RenderGetScale(renderer_, &sx, &sy);
-        const SDL_Rect dst = pixelRect(screen);
-        look.uncut = std::fabs(degrees) >= 0.01f || sx != 1.0f || sy != 1.0f ||
-                     dst.w != texture->fullWidth() || dst.h != texture->height();
-    }
-    recorded_.push_back({look, texture});
 }
 
 void Renderer::issueTexture(const std::shared_ptr<Texture>& texture, Rect screen, Color tint,
@@ -338,19 +309,6 @@ SDL_Rect Renderer::pixelRect(Rect screen) const {
     return {left, top, right - left, bottom - top};
 }
 
-void Renderer::fillRect(Rect screen, Color color) {
-    if (screen.width <= 0.0f || screen.height <= 0.0f || color.a <= 0.0f) {
-        return;
-    }
-    if (!recording_) {
-        issueFill(screen, color);
-        return;
-    }
-    DrawLook look{0, 0, screen, color, 0.0f, clip_, {}};
-    look.reach = reachOf(screen, 0.0f, static_cast<float>(height_), clip_, margin_);
-    recorded_.push_back({look, nullptr});
-}
-
 void Renderer::issueFill(Rect screen, Color color) {
     const Uint8 r = channel(color.r);
     const Uint8 g = channel(color.g);
@@ -377,22 +335,6 @@ void Renderer::issueFill(Rect screen, Color color) {
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_RenderFillRect(renderer_, &dst);
-}
-
-void Renderer::setClip(const std::optional<Rect>& clip) {
-    std::optional<PixelBox> box;
-    if (clip) {
-        const int x = static_cast<int>(std::floor(clip->x));
-        const int y =
-            static_cast<int>(std::floor(static_cast<float>(height_) - (clip->y + clip->height)));
-        box = PixelBox{x, y, x + static_cast<int>(std::ceil(clip->width)),
-                       y + static_cast<int>(std::ceil(clip->height))};
-    }
-    if (recording_) {
-        clip_ = box;
-    } else {
-        applyClip(box);
-    }
 }
 
 void Renderer::reapplyClip() {
@@ -427,41 +369,11 @@ void Renderer::render(const Scene& scene, Resources& resources) {
     cache_->newFrame();
     // Copies of pictures a scene change let go are freed before the new scene's are made.
     dropExpired();
-    if (!softwareRenderer_) {
+    if (drawsWhole_) {
         drawWhole(scene, resources);
         return;
     }
-    bool canvas = screen_ == Screen::Swapped && makeCanvas();
-    if (screen_ == Screen::Swapped && !canvas) {
-        wholeNext_ = true; // straight to a screen that keeps nothing
-    }
-    record(scene, resources);
-    if (canvas) {
-        markLive();
-    }
-    Changes changes = changesSinceLast();
-    // A frame like the last draws nothing into the canvas: it is only copied.
-    if (canvas && (changes.whole || !changes.boxes.empty()) && !targetCanvas()) {
-        canvas = false;
-        changes.whole = true;
-        keepAllInCanvas();
-    }
-    drawChanges(changes);
-    if (canvas) {
-        canvasToScreen();
-        drawBoxes(liveBoxes_, true);
-    }
-    lastLooks_.clear();
-    for (const Recorded& r : recorded_) {
-        if (!r.live) {
-            lastLooks_.push_back(r.look);
-        }
-    }
-    // The frame's pictures are not held past it: a scene change frees them.
-    recorded_.clear();
-    dropExpired();
-    lastScene_ = &scene;
-    lastSceneName_ = scene.name();
+    drawByChanges(scene, resources);
 }
 
 void Renderer::drawWhole(const Scene& scene, Resources& resources) {
@@ -480,115 +392,6 @@ void Renderer::drawWhole(const Scene& scene, Resources& resources) {
     dropExpired();
     lastScene_ = &scene;
     lastSceneName_ = scene.name();
-}
-
-void Renderer::markLive() {
-    keepAllInCanvas();
-    std::vector<DrawLook> looks;
-    looks.reserve(recorded_.size());
-    for (const Recorded& r : recorded_) {
-        looks.push_back(r.look);
-    }
-    // How many frames each draw has looked the same, followed through the last frame.
-    const std::vector<std::size_t> partners = partnersIn(lastFrame_, looks);
-    std::vector<std::uint16_t> still(looks.size(), 0);
-    for (std::size_t i = 0; i < looks.size(); ++i) {
-        if (partners[i] != NO_PARTNER) {
-            still[i] = std::min<std::uint16_t>(stillFor_[partners[i]] + 1, LIVE_FRAMES);
-        }
-    }
-    lastFrame_ = std::move(looks);
-    stillFor_ = std::move(still);
-    // Kept as the next frame's last one, and read from there.
-    const std::vector<DrawLook>& now = lastFrame_;
-    if (wholeFrame()) {
-        return;
-    }
-    // A draw that changed in the last few frames is likely to change again (confetti falling a
-    // pixel every other frame, a cover being scratched). Drawn over the canvas's copy, in boxes
-    // drawn again from the background up, it leaves the canvas as it is: the frame costs no
-    // pass into the canvas, and each change is drawn once rather than at its old place and its
-    // new. One that has looked the same a while goes into the canvas.
-    std::vector<DrawLook> kept;
-    kept.reserve(now.size());
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        if (stillFor_[i] >= LIVE_FRAMES) {
-            kept.push_back(now[i]);
-        }
-    }
-    if (kept.size() == now.size()) {
-        return;
-    }
-    std::vector<PixelBox> boxes = damageBetween(kept, now);
-    // Much of the screen is changing (a new scene): drawn into the canvas, not over it in every
-    // frame until it settles.
-    if (mostOfScreen(boxes)) {
-        return;
-    }
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        recorded_[i].live = stillFor_[i] < LIVE_FRAMES;
-    }
-    liveBoxes_ = std::move(boxes);
-}
-
-void Renderer::keepAllInCanvas() {
-    for (Recorded& r : recorded_) {
-        r.live = false;
-    }
-    liveBoxes_.clear();
-}
-
-void Renderer::record(const Scene& scene, Resources& resources) {
-    float sx = 1.0f;
-    float sy = 1.0f;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    // Far enough that the output pixels a draw touches and those of a box it does not reach
-    // never meet, whatever the rounding at this scale: one output pixel, in screen units.
-    // tests/platform/render/damage_margin_test.cpp fails without it.
-    margin_ = static_cast<int>(std::ceil(1.0f / std::max(0.125f, std::min(sx, sy))));
-    recorded_.clear();
-    clip_.reset();
-    const Camera* camera = Camera::main(scene);
-    background_ = camera != nullptr ? camera->backgroundColor : Color::black();
-    backdrop_ = camera != nullptr ? camera->backdropPicture : nullptr;
-    resources_ = &resources;
-    struct Recording {
-        bool& on;
-        explicit Recording(bool& flag) : on(flag) { on = true; }
-        ~Recording() { on = false; }
-        Recording(const Recording&) = delete;
-        Recording& operator=(const Recording&) = delete;
-    };
-    const Recording recording(recording_);
-    if (camera != nullptr) {
-        drawSprites(scene);
-    }
-    drawUi(scene, resources);
-    if (overlay_) {
-        overlay_(*this);
-    }
-    dropHidden();
-}
-
-void Renderer::dropHidden() {
-    for (std::size_t i = recorded_.size(); i-- > 1;) {
-        const Recorded& r = recorded_[i];
-        if (!r.texture || r.look.clip || std::fabs(r.look.degrees) >= 0.01f ||
-            r.look.color.a < 1.0f) {
-            continue;
-        }
-        const SDL_Rect at = pixelRect(r.look.screen);
-        if (at.x > 0 || at.y > 0 || at.x + at.w < width_ || at.y + at.h < height_) {
-            continue;
-        }
-        // Only a picture known opaque: one already on the GPU and looked at.
-        const CachedPicture* const cached = cache_->current(r.texture);
-        if (cached == nullptr || !cached->look.opaque) {
-            continue;
-        }
-        recorded_.erase(recorded_.begin(), recorded_.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-    }
 }
 
 void Renderer::replay(const std::optional<PixelBox>& within, bool withLive) {
@@ -613,134 +416,17 @@ void Renderer::replay(const std::optional<PixelBox>& within, bool withLive) {
     applyClip(std::nullopt);
 }
 
-bool Renderer::mostOfScreen(const std::vector<PixelBox>& boxes) const {
-    return static_cast<double>(areaOf(boxes)) >
-           MOST_CHANGED * static_cast<double>(width_) * static_cast<double>(height_);
-}
-
-bool Renderer::wholeFrame() const {
-    float sx = 1.0f;
-    float sy = 1.0f;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    return wholeNext_ || sx != drawnScaleX_ || sy != drawnScaleY_ ||
-           !(background_ == lastBackground_);
-}
-
-Renderer::Changes Renderer::changesSinceLast() const {
-    Changes changes;
-    changes.whole = wholeFrame();
-    if (changes.whole) {
-        return changes;
-    }
-    std::vector<DrawLook> looks;
-    looks.reserve(recorded_.size());
-    for (const Recorded& r : recorded_) {
-        if (!r.live) {
-            looks.push_back(r.look);
-        }
-    }
-    changes.boxes = damageBetween(lastLooks_, looks);
-    changes.whole = mostOfScreen(changes.boxes);
-    return changes;
-}
-
-void Renderer::drawChanges(const Changes& changes) {
-    float sx = 1.0f;
-    float sy = 1.0f;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    if (changes.whole) {
-        applyClip(std::nullopt);
-        clearToBackground();
-        replay(std::nullopt, false);
-        // Copies made for sizes or colours not drawn in a whole frame are let go.
-        fills_->endFrame();
-        cache_->dropUnusedSizes();
-    } else {
-        drawBoxes(changes.boxes, false);
-        markSizesDrawn();
-    }
-    wholeNext_ = false;
-    drawnScaleX_ = sx;
-    drawnScaleY_ = sy;
-    lastBackground_ = background_;
-}
-
-void Renderer::drawBoxes(const std::vector<PixelBox>& boxes, bool withLive) {
-    for (const PixelBox& box : boxes) {
-        // A clear ignores the clip; a fill past the box's edges covers every output pixel
-        // the clip lets through.
-        applyClip(box);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, channel(background_.r), channel(background_.g),
-                               channel(background_.b), 255);
-        const SDL_Rect around{box.x0 - 2, box.y0 - 2, box.x1 - box.x0 + 4, box.y1 - box.y0 + 4};
-        SDL_RenderFillRect(renderer_, &around);
-        replay(box, withLive);
-    }
-    applyClip(std::nullopt);
-}
-
-bool Renderer::makeCanvas() {
-    float sx = 1.0f;
-    float sy = 1.0f;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * sx)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * sy)));
-    if (!canvas_ || w != canvasWidth_ || h != canvasHeight_ || sx != canvasScaleX_ ||
-        sy != canvasScaleY_) {
-        canvas_.reset();
-        if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
-            canvas_.reset(
-                SDL_CreateTexture(renderer_, TARGET_FORMAT, SDL_TEXTUREACCESS_TARGET, w, h));
-        }
-        if (!canvas_) {
-            return false;
-        }
-        SDL_SetTextureBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(canvas_.get(), SDL_ScaleModeNearest);
-        canvasWidth_ = w;
-        canvasHeight_ = h;
-        canvasScaleX_ = sx;
-        canvasScaleY_ = sy;
-        wholeNext_ = true;
-    }
-    return true;
-}
-
-bool Renderer::targetCanvas() {
-    if (SDL_SetRenderTarget(renderer_, canvas_.get()) != 0) {
-        canvas_.reset();
-        return false;
-    }
-    // A target starts at scale 1; the frame is laid out in the logical size.
-    SDL_RenderSetScale(renderer_, canvasScaleX_, canvasScaleY_);
-    appliedClip_.reset();
-    return true;
+void Renderer::fillBackground(const SDL_Rect& area) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, channel(background_.r), channel(background_.g),
+                           channel(background_.b), 255);
+    SDL_RenderFillRect(renderer_, &area);
 }
 
 void Renderer::clearToBackground() {
     SDL_SetRenderDrawColor(renderer_, channel(background_.r), channel(background_.g),
                            channel(background_.b), 255);
     SDL_RenderClear(renderer_);
-}
-
-void Renderer::canvasToScreen() {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    appliedClip_.reset();
-    // The bars beside a view of another shape than the window's are the background, as before.
-    // Without bars the copy covers every pixel: a clear would only be drawn over.
-    int outputWidth = 0;
-    int outputHeight = 0;
-    const bool covered = viewCoversOutput(outputWidth, outputHeight) &&
-                         canvasWidth_ >= outputWidth && canvasHeight_ >= outputHeight;
-    if (!covered) {
-        clearToBackground();
-        drawBackdrop(outputWidth, outputHeight);
-    }
-    // Pixel for pixel: the canvas is at the output's size.
-    const SDL_FRect dst{0.0f, 0.0f, static_cast<float>(canvasWidth_) / canvasScaleX_,
-                        static_cast<float>(canvasHeight_) / canvasScaleY_};
-    SDL_RenderCopyF(renderer_, canvas_.get(), nullptr, &dst);
 }
 
 bool Renderer::viewCoversOutput(int& outputWidth, int& outputHeight) const {
@@ -814,61 +500,6 @@ int Renderer::prepare(const Scene& scene, int most) {
         ready(s->sprite ? s->sprite->texture : nullptr);
     }
     return done;
-}
-
-void Renderer::drawSprites(const Scene& scene) {
-    const Camera* camera = Camera::main(scene);
-    auto sprites = scene.findComponents<SpriteRenderer>();
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](const SpriteRenderer* a, const SpriteRenderer* b) {
-                         return a->sortingOrder < b->sortingOrder;
-                     });
-    const float ppu = camera->pixelsPerUnit();
-    for (const SpriteRenderer* s : sprites) {
-        if (!s->enabled || !s->sprite || !s->sprite->texture) {
-            continue;
-        }
-        const Rect world = s->worldBounds();
-        const Vec2 c = camera->worldToScreenPoint({world.center().x, world.center().y, 0.0f});
-        const float w = world.width * ppu;
-        const float h = world.height * ppu;
-        drawTexture(s->sprite->texture, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, s->color,
-                    s->gameObject().transform().worldRotationZ());
-    }
-}
-
-void Renderer::drawUi(const Scene& scene, Resources& resources) {
-    layoutScene(scene);
-    FramePainter painter(*this, resources);
-    for (const UiDrawItem& item : uiDrawList(scene)) {
-        const SceneObject& o = *item.object;
-        const RectTransform* r = o.rectTransform();
-        if (r == nullptr) {
-            continue;
-        }
-        const auto& found = o.componentsOf<UiDrawable>();
-        if (found.empty()) {
-            continue;
-        }
-        const ScreenQuad q = screenQuad(*r);
-        if (q.size.x <= 0.01f || q.size.y <= 0.01f) {
-            continue; // scaled to nothing: hidden
-        }
-        drawables_.clear();
-        for (void* d : found) {
-            drawables_.push_back(static_cast<UiDrawable*>(d));
-        }
-        std::stable_sort(drawables_.begin(), drawables_.end(),
-                         [](const UiDrawable* a, const UiDrawable* b) {
-                             return a->drawOrder() < b->drawOrder();
-                         });
-        setClip(item.clip);
-        painter.setClip(item.clip);
-        for (UiDrawable* d : drawables_) {
-            d->draw(painter, q);
-        }
-    }
-    setClip(std::nullopt);
 }
 
 bool Renderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {

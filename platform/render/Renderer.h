@@ -5,7 +5,8 @@
 //
 // A frame's draws are recorded first. A GPU renderer (SDL's GL and GLES renderers, the
 // browser's WebGL) then draws them whole to the screen every frame. SDL's software renderer
-// works per pixel, so there they are compared with the last frame's: where the screen keeps its
+// (or a GL driver that rasterises on the CPU) works per pixel, so there they are compared with
+// the last frame's: where the screen keeps its
 // pixels, only the parts that changed are drawn again (FrameDamage.h). A window's back buffer is
 // not kept after a present, so a software window draws into a canvas of its own at the output's
 // size and copies that to the screen; draws that keep changing (falling confetti) are drawn over
@@ -132,6 +133,10 @@ private:
     // Draws into the canvas from now on; false when SDL refuses.
     bool targetCanvas();
     void canvasToScreen();
+    // A frame drawn by its changes (FrameChanges.cpp).
+    void drawByChanges(const Scene& scene, Resources& resources);
+    // Fills `area` (output units, top-left origin) with the camera's background, unblended.
+    void fillBackground(const SDL_Rect& area);
     // A GPU's frame: the draw list drawn whole to the screen, with no canvas and no damage.
     void drawWhole(const Scene& scene, Resources& resources);
     // Whether the view fills the output (no bars beside it); gives the output's size.
@@ -173,6 +178,8 @@ private:
     // SDL's software renderer: frames drawn by their changes, tints worked into the pixels and
     // steady sizes copied at size rather than modulated or scaled in every copy.
     bool softwareRenderer_;
+    // A GPU: each frame drawn whole, with no canvas and no damage.
+    bool drawsWhole_;
     std::unique_ptr<TextureCache> cache_;
     std::vector<UiDrawable*> drawables_; // one object's, kept between objects
     Overlay overlay_;
