@@ -191,35 +191,55 @@ void Renderer::markSizesDrawn() {
 
 void Renderer::drawSliced(const CachedPicture& entry, const Texture& texture, SDL_Texture* t,
                           Rect screen, float degrees, bool plain) {
-    const Texture::Slices& slices = *texture.slices();
     if (std::fabs(degrees) >= 0.01f) {
-        // Each piece turned about the whole picture's centre.
-        const SDL_FRect whole{screen.x, static_cast<float>(height_) - (screen.y + screen.height),
-                              screen.width, screen.height};
-        const SDL_Rect size{0, 0, static_cast<int>(std::lround(screen.width)),
-                            static_cast<int>(std::lround(screen.height))};
-        for (const SlicePiece& p : slicePieces(slices, texture.width(), texture.height(), size)) {
-            if (p.destination.w > 0 && p.destination.h > 0) {
-                const SDL_FRect to{whole.x + static_cast<float>(p.destination.x), whole.y,
-                                   static_cast<float>(p.destination.w), whole.h};
-                const SDL_FPoint centre{whole.w * 0.5f - static_cast<float>(p.destination.x),
-                                        whole.h * 0.5f};
-                SDL_RenderCopyExF(renderer_, t, &p.source, &to, -degrees, &centre, SDL_FLIP_NONE);
-            }
-        }
+        drawSlicedTurned(texture, t, screen, degrees);
         return;
     }
     const SDL_Rect dst = pixelRect(screen);
     float sx = 1.0f;
     float sy = 1.0f;
     SDL_RenderGetScale(renderer_, &sx, &sy);
-    const auto outputPixels = [](int units, float scale) {
-        return static_cast<int>(std::lround(static_cast<float>(units) * scale));
-    };
     // Whole screen units per stored pixel at this output's scale, or 0 when there is none.
     const int perUnit = static_cast<int>(std::lround(sx));
     const bool wholeScale = perUnit >= 1 && sx == sy && static_cast<float>(perUnit) == sx;
-    const bool atHeight = outputPixels(dst.h, sy) == texture.height();
+    const bool atHeight =
+        static_cast<int>(std::lround(static_cast<float>(dst.h) * sy)) == texture.height();
+    const auto pieces = slicePieces(*texture.slices(), texture.width(), texture.height(), dst);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const SlicePiece& p = pieces[i];
+        if (p.destination.w <= 0 || p.destination.h <= 0) {
+            continue;
+        }
+        if (i == 1 && entry.look.middle.repeats && atHeight && wholeScale &&
+            p.source.w % perUnit == 0) {
+            drawSlicedMiddle(entry, texture, t, p, perUnit, plain);
+            continue;
+        }
+        SDL_RenderCopy(renderer_, t, &p.source, &p.destination);
+    }
+}
+
+void Renderer::drawSlicedTurned(const Texture& texture, SDL_Texture* t, Rect screen,
+                                float degrees) {
+    // Each piece turned about the whole picture's centre.
+    const SDL_FRect whole{screen.x, static_cast<float>(height_) - (screen.y + screen.height),
+                          screen.width, screen.height};
+    const SDL_Rect size{0, 0, static_cast<int>(std::lround(screen.width)),
+                        static_cast<int>(std::lround(screen.height))};
+    for (const SlicePiece& p :
+         slicePieces(*texture.slices(), texture.width(), texture.height(), size)) {
+        if (p.destination.w > 0 && p.destination.h > 0) {
+            const SDL_FRect to{whole.x + static_cast<float>(p.destination.x), whole.y,
+                               static_cast<float>(p.destination.w), whole.h};
+            const SDL_FPoint centre{whole.w * 0.5f - static_cast<float>(p.destination.x),
+                                    whole.h * 0.5f};
+            SDL_RenderCopyExF(renderer_, t, &p.source, &to, -degrees, &centre, SDL_FLIP_NONE);
+        }
+    }
+}
+
+void Renderer::drawSlicedMiddle(const CachedPicture& entry, const Texture& texture, SDL_Texture* t,
+                                const SlicePiece& p, int perUnit, bool plain) {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(t, &mode);
     // SDL's software renderer stretches a picture sampled at the nearest pixel on its fast path
@@ -234,49 +254,33 @@ void Renderer::drawSliced(const CachedPicture& entry, const Texture& texture, SD
     // A middle of equal columns drawn at its height: its opaque rows copied without blending,
     // each band stretched where that is exact and fast, else laid side by side at its size
     // (a GPU samples a stretched piece's border from its neighbour).
-    const auto drawMiddle = [&](const SlicePiece& p) {
-        const SlicedMiddle& m = entry.look.middle;
-        const bool split = plain && !entry.look.opaque && m.opaqueBottom > m.opaqueTop &&
-                           m.opaqueTop % perUnit == 0 && m.opaqueBottom % perUnit == 0;
-        const int rows[4] = {0, split ? m.opaqueTop : 0, split ? m.opaqueBottom : 0,
-                             texture.height()};
-        const int step = p.source.w / perUnit;
-        for (int band = 0; band < 3; ++band) {
-            if (rows[band + 1] <= rows[band]) {
-                continue;
-            }
-            const bool opaque = band == 1 || mode == SDL_BLENDMODE_NONE;
-            SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : mode);
-            const int top = p.destination.y + rows[band] / perUnit;
-            const int high = (rows[band + 1] - rows[band]) / perUnit;
-            if (stretchExactly && opaque) {
-                const SDL_Rect src{p.source.x, rows[band], p.source.w, high * perUnit};
-                const SDL_Rect to{p.destination.x, top, p.destination.w, high};
-                SDL_RenderCopy(renderer_, t, &src, &to);
-                continue;
-            }
-            for (int x = 0; x < p.destination.w; x += step) {
-                const int w = std::min(step, p.destination.w - x);
-                const SDL_Rect src{p.source.x, rows[band], w * perUnit, high * perUnit};
-                const SDL_Rect to{p.destination.x + x, top, w, high};
-                SDL_RenderCopy(renderer_, t, &src, &to);
-            }
-        }
-        SDL_SetTextureBlendMode(t, mode);
-    };
-    const auto pieces = slicePieces(slices, texture.width(), texture.height(), dst);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const SlicePiece& p = pieces[i];
-        if (p.destination.w <= 0 || p.destination.h <= 0) {
+    const SlicedMiddle& m = entry.look.middle;
+    const bool split = plain && !entry.look.opaque && m.opaqueBottom > m.opaqueTop &&
+                       m.opaqueTop % perUnit == 0 && m.opaqueBottom % perUnit == 0;
+    const int rows[4] = {0, split ? m.opaqueTop : 0, split ? m.opaqueBottom : 0, texture.height()};
+    const int step = p.source.w / perUnit;
+    for (int band = 0; band < 3; ++band) {
+        if (rows[band + 1] <= rows[band]) {
             continue;
         }
-        if (i == 1 && entry.look.middle.repeats && atHeight && wholeScale &&
-            p.source.w % perUnit == 0) {
-            drawMiddle(p);
+        const bool opaque = band == 1 || mode == SDL_BLENDMODE_NONE;
+        SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : mode);
+        const int top = p.destination.y + rows[band] / perUnit;
+        const int high = (rows[band + 1] - rows[band]) / perUnit;
+        if (stretchExactly && opaque) {
+            const SDL_Rect src{p.source.x, rows[band], p.source.w, high * perUnit};
+            const SDL_Rect to{p.destination.x, top, p.destination.w, high};
+            SDL_RenderCopy(renderer_, t, &src, &to);
             continue;
         }
-        SDL_RenderCopy(renderer_, t, &p.source, &p.destination);
+        for (int x = 0; x < p.destination.w; x += step) {
+            const int w = std::min(step, p.destination.w - x);
+            const SDL_Rect src{p.source.x, rows[band], w * perUnit, high * perUnit};
+            const SDL_Rect to{p.destination.x + x, top, w, high};
+            SDL_RenderCopy(renderer_, t, &src, &to);
+        }
     }
+    SDL_SetTextureBlendMode(t, mode);
 }
 
 void Renderer::copyAroundOpaqueInside(SDL_Texture* t, const SDL_Rect& inner, const SDL_Rect& dst) {

@@ -38,6 +38,7 @@ class UiDrawable;
 class FillTextures;
 class TextureCache;
 struct CachedPicture;
+struct SlicePiece;
 
 class Renderer {
 public:
@@ -157,6 +158,12 @@ private:
     // Draws a sliced picture as its pieces; `plain`: its own pixels at full alpha.
     void drawSliced(const CachedPicture& entry, const Texture& texture, SDL_Texture* t, Rect screen,
                     float degrees, bool plain);
+    // Each piece turned about the whole picture's centre.
+    void drawSlicedTurned(const Texture& texture, SDL_Texture* t, Rect screen, float degrees);
+    // A middle of equal columns at its height, `perUnit` stored pixels a screen unit: opaque rows
+    // unblended, each band stretched where that is exact, else laid side by side at its size.
+    void drawSlicedMiddle(const CachedPicture& entry, const Texture& texture, SDL_Texture* t,
+                          const SlicePiece& p, int perUnit, bool plain);
     // Copies a picture at its size: its opaque inside unblended, the edges around it blended.
     void copyAroundOpaqueInside(SDL_Texture* t, const SDL_Rect& inner, const SDL_Rect& dst);
     // Whether the screen holds the last frame of `scene` at w x h output pixels, drawn whole or
