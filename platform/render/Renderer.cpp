@@ -26,6 +26,22 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The browser names its WebGL's driver only through this extension; SwiftShader (a headless
+// chromium's, or a browser without a usable GPU) rasterises on the CPU.
+// clang-format off
+EM_JS(int, scratch_webgl_rasters_on_cpu, (), {
+    const gl = typeof GLctx !== "undefined" ? GLctx : null;
+    if (!gl) return 0;
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+});
+// clang-format on
+#endif
+
 namespace engine {
 namespace {
 
@@ -58,7 +74,7 @@ bool rastersOnCpu(SDL_Renderer* renderer) {
         return true;
     }
 #ifdef __EMSCRIPTEN__
-    return false; // the browser's WebGL: a GPU as far as the page can tell
+    return scratch_webgl_rasters_on_cpu() != 0;
 #else
     if (SDL_GL_GetCurrentContext() == nullptr) {
         return false;
