@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
+# A cycle among platform's rooms or an upward include fails before anything is built.
+python3 scripts/include-graph.py
 cmake --preset test
 cmake --build --preset test -j"$(nproc)"
 ctest --preset test
