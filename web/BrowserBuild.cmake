@@ -5,6 +5,9 @@
 set(SCRATCH_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
   "Where scripts/web-deps.sh installed the browser's libraries")
 set(SCRATCH_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+# How a release is optimised: -O2 gets to the first frame sooner and draws each frame in less
+# time than -Os, for 44 KiB more gzip (bench/web/measure.mjs, README "Playing in a browser").
+set(SCRATCH_WEB_OPTIMIZE "-O2" CACHE STRING "The browser build's optimisation flag (-O2, -Os, -Oz)")
 
 foreach(lib SDL2 SDL2_ttf SDL2_mixer freetype png16 z sqlite3 SQLiteCpp)
   set(archive "${SCRATCH_WEB_DEPS}/lib/lib${lib}.a")
@@ -33,19 +36,21 @@ target_compile_definitions(scratchgame PRIVATE
   SCRATCH_ASSETS_DIR="/assets"
   SCRATCH_INSTALL_ASSETS="assets"
   SCRATCH_VERSION="${PROJECT_VERSION}")
-# The game's errors are exceptions; a release is built for size, as the download is the start.
+# The game's errors are exceptions.
 # clang 14 takes C++20 coroutines from <experimental/coroutine> with a warning each (Coroutine.h).
-target_compile_options(scratchgame PRIVATE -fexceptions $<$<CONFIG:Release>:-Os>
+target_compile_options(scratchgame PRIVATE -fexceptions $<$<CONFIG:Release>:${SCRATCH_WEB_OPTIMIZE}>
   -Wno-deprecated-experimental-coroutine)
 target_link_libraries(scratchgame PRIVATE ${SCRATCH_WEB_LIBS})
 target_link_options(scratchgame PRIVATE
   -fexceptions
-  $<$<CONFIG:Release>:-Os>
+  $<$<CONFIG:Release>:${SCRATCH_WEB_OPTIMIZE}>
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=1
   -sMAX_WEBGL_VERSION=2
+  # The page makes the WebGL context while the program downloads (web/shell.js).
+  -sGL_PREINITIALIZED_CONTEXT=1
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   # SDL's sound wakes its audio context at the first gesture, through emscripten's helpers.
@@ -77,12 +82,12 @@ set_target_properties(web_floor PROPERTIES OUTPUT_NAME floor SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${SCRATCH_FLOOR_DIR}")
 target_include_directories(web_floor SYSTEM PRIVATE
   ${SCRATCH_WEB_DEPS}/include ${SCRATCH_WEB_DEPS}/include/SDL2)
-target_compile_options(web_floor PRIVATE $<$<CONFIG:Release>:-Os>)
+target_compile_options(web_floor PRIVATE $<$<CONFIG:Release>:${SCRATCH_WEB_OPTIMIZE}>)
 target_link_libraries(web_floor PRIVATE
   "${SCRATCH_WEB_DEPS}/lib/libSDL2.a" "${SCRATCH_WEB_DEPS}/lib/libpng16.a"
   "${SCRATCH_WEB_DEPS}/lib/libz.a")
 target_link_options(web_floor PRIVATE
-  $<$<CONFIG:Release>:-Os>
+  $<$<CONFIG:Release>:${SCRATCH_WEB_OPTIMIZE}>
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB

@@ -31,57 +31,89 @@
     }
   }
 
-  function hasWebGl() {
+  // The game's WebGL context, made while the program downloads and compiles rather than
+  // after: made as the game's renderer asks for it (WebGL 1, opaque, a depth buffer, no
+  // multisampling), with the extensions enabled that the program enables. Null without WebGL.
+  function prepareGraphics() {
     try {
-      const probe = document.createElement('canvas');
-      return !!(probe.getContext('webgl2') || probe.getContext('webgl'));
+      const gl = canvas.getContext('webgl', { alpha: false, depth: true, stencil: false,
+                                              antialias: false });
+      if (!gl) return null;
+      for (const name of gl.getSupportedExtensions() || []) {
+        if (!name.includes('lose_context') && !name.includes('debug')) gl.getExtension(name);
+      }
+      return gl;
     } catch (e) {
-      return false;
+      return null;
     }
   }
 
-  // Fetches every file with one progress bar over their bytes.
-  async function download(names) {
+  // One progress bar over the bytes of every file, drawn at most once a frame.
+  function progressBar() {
     const loaded = new Map();
     const total = new Map();
+    let queued = false;
     const show = () => {
+      queued = false;
       let got = 0;
       let all = 0;
-      for (const name of names) {
-        got += loaded.get(name) || 0;
-        all += total.get(name) || 0;
+      for (const [name, n] of loaded) {
+        got += n;
+        all += Math.max(n, total.get(name) || 0);
       }
       const mib = (n) => (n / 1048576).toFixed(1);
       if (all > 0) {
         bar.style.width = Math.min(100, (100 * got) / all).toFixed(1) + '%';
         message.textContent = 'Loading… ' + mib(got) + ' of ' + mib(all) + ' MiB';
-      } else {
-        message.textContent = 'Loading… ' + mib(got) + ' MiB';
       }
     };
-    const fetchOne = async (name) => {
-      const response = await fetch(name);
-      if (!response.ok) {
-        throw new Error(name + ': ' + response.status + ' ' + response.statusText);
-      }
-      total.set(name, Number(response.headers.get('Content-Length')) || 0);
-      if (!response.body || !response.body.getReader) {
-        const whole = await response.arrayBuffer();
-        loaded.set(name, whole.byteLength);
-        show();
-        return whole;
-      }
-      const reader = response.body.getReader();
+    return {
+      expect(name, size) {
+        total.set(name, size);
+        if (!loaded.has(name)) loaded.set(name, 0);
+      },
+      add(name, n) {
+        loaded.set(name, (loaded.get(name) || 0) + n);
+        if (!queued) {
+          queued = true;
+          requestAnimationFrame(show);
+        }
+      },
+    };
+  }
+
+  async function fetchOk(name) {
+    const response = await fetch(name);
+    if (!response.ok) {
+      throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+    }
+    return response;
+  }
+
+  // Reads a body to its end, each piece handed to `take` as it comes.
+  async function readAll(response, take) {
+    const reader = response.body.getReader();
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) return;
+      take(value);
+    }
+  }
+
+  // The program compiles while it downloads (when the server names it application/wasm), from
+  // the page's start on; its bytes are read beside, for the bar and for the service worker.
+  function fetchProgram(name, bar) {
+    const response = fetchOk(name);
+    const bytes = response.then(async (r) => {
+      const copy = r.clone();
+      bar.expect(name, Number(copy.headers.get('Content-Length')) || 0);
       const parts = [];
       let size = 0;
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done) break;
-        parts.push(value);
-        size += value.length;
-        loaded.set(name, size);
-        show();
-      }
+      await readAll(copy, (part) => {
+        parts.push(part);
+        size += part.length;
+        bar.add(name, part.length);
+      });
       const whole = new Uint8Array(size);
       let at = 0;
       for (const part of parts) {
@@ -89,9 +121,62 @@
         at += part.length;
       }
       return whole.buffer;
+    });
+    const compiled = response.then((r) => {
+      const type = (r.headers.get('Content-Type') || '').split(';')[0].trim();
+      if (WebAssembly.compileStreaming && type === 'application/wasm') {
+        return WebAssembly.compileStreaming(r);
+      }
+      return bytes.then((b) => WebAssembly.compile(b));
+    });
+    compiled.catch(() => {}); // told when the program asks for it
+    return { bytes, compiled };
+  }
+
+  // The assets' package, downloaded straight into the buffer the program's loader takes it in
+  // (its size is the loader's to say): it comes in while the program downloads and compiles.
+  function fetchPackage(name, bar) {
+    let buffer = null;
+    let view = null;
+    let size = 0; // what has come so far
+    const early = []; // what came before the loader said how large the package is
+    const put = (part) => {
+      if (size + part.length > view.length) {
+        throw new Error(name + ' is larger than this build\'s');
+      }
+      view.set(part, size);
+      size += part.length;
     };
-    const results = await Promise.all(names.map(fetchOne));
-    return new Map(names.map((name, i) => [name, results[i]]));
+    const done = fetchOk(name).then(async (response) => {
+      bar.expect(name, Number(response.headers.get('Content-Length')) || 0);
+      await readAll(response, (part) => {
+        bar.add(name, part.length);
+        if (view) {
+          put(part);
+        } else {
+          early.push(part);
+        }
+      });
+    });
+    done.catch(() => {}); // told when the game waits for it
+    return {
+      // Called by the loader as the program's script starts.
+      buffer(expected) {
+        if (!buffer) {
+          buffer = new ArrayBuffer(expected);
+          view = new Uint8Array(buffer);
+          for (const part of early.splice(0)) put(part);
+        }
+        return buffer;
+      },
+      // Resolves once the whole package is in the buffer (asked for once the loader has had it).
+      done: () => done.then(() => {
+        if (!view || size !== view.length) {
+          throw new Error(name + ' is not of this build (' + (size || 'no') + ' bytes)');
+        }
+        return buffer;
+      }),
+    };
   }
 
   // "?seed=4&verbose" becomes ["--seed", "4", "--verbose"].
@@ -218,7 +303,8 @@
       // (a reload that bypassed a worker already in place: it has its files)
       if (await navigator.serviceWorker.getRegistration()) return;
       const cache = await caches.open('scratchgame-downloads');
-      for (const [name, bytes] of files) {
+      for (const [name, got] of files) {
+        const bytes = await got;
         await cache.put(name, new Response(bytes, {
           headers: { 'Content-Type': name.endsWith('.wasm') ? 'application/wasm'
                                                             : 'application/octet-stream',
@@ -246,14 +332,20 @@
            'Try a current Chrome, Firefox, Safari or Edge.', true);
       return;
     }
-    if (!hasWebGl()) {
+    // Everything at once: the program's download and compilation, the assets' download and
+    // the data folder's read from IndexedDB.
+    const bar = progressBar();
+    const program = fetchProgram(PROGRAM + '.wasm', bar);
+    const assets = fetchPackage(PROGRAM + '.data', bar);
+    const failed = (e) => tell('The game could not be loaded (' + (e && e.message ? e.message : e) +
+                               '). Check the connection and reload.', true);
+    program.bytes.catch(() => {}); // told by the compilation
+    const gl = prepareGraphics();
+    if (!gl) {
       tell('Scratch & Win needs WebGL, which this browser has turned off or does not have. ' +
            'Turn on hardware acceleration, or try another browser.', true);
       return;
     }
-    const files = await download([PROGRAM + '.wasm', PROGRAM + '.data']);
-    await leaveForWorker(files);
-    message.textContent = 'Starting…';
     const wake = wakeSoundOnGesture();
     followVisibility(wake);
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -268,12 +360,25 @@
       canvas: canvas,
       scratchTyping: typing,
       arguments: argumentsFromQuery(),
-      wasmBinary: files.get(PROGRAM + '.wasm'),
-      getPreloadedPackage: (name) => files.get(PROGRAM + '.data'),
+      preinitializedWebGLContext: gl,
+      instantiateWasm: (imports, receive) => {
+        program.compiled.then(async (module) => {
+          const instance = await WebAssembly.instantiate(module, imports);
+          performance.mark('scratch:compiled');
+          receive(instance, module);
+        }).catch(failed);
+        return {};
+      },
+      getPreloadedPackage: (name, size) => assets.buffer(size),
       print: (line) => keep(line, false),
       printErr: (line) => keep(line, true),
-      preRun: [function () {
+      preInit: [function () {
         const m = window.Module;
+        addRunDependency('scratch-assets');
+        assets.done().then(() => {
+          performance.mark('scratch:assets');
+          removeRunDependency('scratch-assets');
+        }, failed);
         // The data folder lives in IndexedDB; the game starts once it has been read.
         FS.mkdir(DATA_FOLDER);
         if (typeof indexedDB === 'undefined' || !indexedDB) {
@@ -286,6 +391,7 @@
           if (error) {
             m['scratchStorageProblem'] = String((error && (error.message || error.name)) || error);
           }
+          performance.mark('scratch:data-folder');
           removeRunDependency('data-folder');
         });
       }],
@@ -293,12 +399,18 @@
         status.classList.add('hidden');
         canvas.classList.remove('hidden');
         window.scratchStarted = performance.now();
-        keepForOffline();
       },
       // The frames run so far and when the first one was drawn, for the tests and the
-      // benchmark (bench/web) to read.
+      // benchmark (bench/web) to read. Once the first frame is up, the service worker keeps
+      // this build for the next visit, from the bytes this one downloaded.
       postMainLoop: () => {
-        if (window.scratchFrames++ === 0) window.scratchFirstFrame = performance.now();
+        if (window.scratchFrames++ === 0) {
+          window.scratchFirstFrame = performance.now();
+          setTimeout(() => {
+            leaveForWorker([[PROGRAM + '.wasm', program.bytes], [PROGRAM + '.data', assets.done()]])
+              .then(keepForOffline);
+          }, 0);
+        }
       },
       scratchEnded: (code) => {
         window.scratchEndedWith = code;
