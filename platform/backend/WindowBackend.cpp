@@ -42,9 +42,12 @@ public:
         if (usable.width > 0) {
             first = firstWindowRect(usable, w, h);
         }
-        window_.reset(
-            SDL_CreateWindow(options.title.c_str(), first.x, first.y, first.width, first.height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+        // The page's canvas is drawn by OpenGL ES (WebGL), and a window made for it is not
+        // made a second time by the renderer.
+        const Uint32 drawnBy = options.pageCanvas ? SDL_WINDOW_OPENGL : 0;
+        window_.reset(SDL_CreateWindow(
+            options.title.c_str(), first.x, first.y, first.width, first.height,
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN | drawnBy));
         if (!window_) {
             throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
         }
