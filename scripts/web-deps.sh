@@ -22,7 +22,7 @@ prefix=$root/prefix
 jobs=$(nproc)
 
 # Bump when a build step changes, so an old cache is rebuilt instead of trusted.
-recipe=2
+recipe=3
 
 packages=(emscripten node-acorn tcl dpkg-dev cmake make gcc libc6-dev xz-utils patch)
 source_packages=(libsdl2 libsdl2-ttf freetype libpng1.6 zlib sqlite3 sqlitecpp libsdl2-mixer)
@@ -143,11 +143,11 @@ fetch_sources() {
 
 # ---- 3. Builds -----------------------------------------------------------------------------
 
-# Release everywhere; C at -O2, C++ also with -fexceptions since the game catches exceptions
-# across these libraries (SQLiteCpp throws). No -pthread anywhere: the page must run without
-# SharedArrayBuffer.
+# Release everywhere; C at -O2, C++ also with WebAssembly's own exceptions (-fwasm-exceptions,
+# as the game is built), since the game catches exceptions across these libraries (SQLiteCpp
+# throws). No -pthread anywhere: the page must run without SharedArrayBuffer.
 cflags="-O2"
-cxxflags="-O2 -fexceptions"
+cxxflags="-O2 -fwasm-exceptions"
 
 cmake_build() { # name source-dir cmake-options...
   local name=$1 dir=$2

@@ -36,13 +36,14 @@ target_compile_definitions(scratchgame PRIVATE
   SCRATCH_ASSETS_DIR="/assets"
   SCRATCH_INSTALL_ASSETS="assets"
   SCRATCH_VERSION="${PROJECT_VERSION}")
-# The game's errors are exceptions.
+# The game's errors are exceptions: WebAssembly's own, which cost nothing until one is thrown
+# (emscripten's older ones call out to JavaScript around every call that may throw).
 # clang 14 takes C++20 coroutines from <experimental/coroutine> with a warning each (Coroutine.h).
-target_compile_options(scratchgame PRIVATE -fexceptions $<$<CONFIG:Release>:${SCRATCH_WEB_OPTIMIZE}>
+target_compile_options(scratchgame PRIVATE -fwasm-exceptions $<$<CONFIG:Release>:${SCRATCH_WEB_OPTIMIZE}>
   -Wno-deprecated-experimental-coroutine)
 target_link_libraries(scratchgame PRIVATE ${SCRATCH_WEB_LIBS})
 target_link_options(scratchgame PRIVATE
-  -fexceptions
+  -fwasm-exceptions
   $<$<CONFIG:Release>:${SCRATCH_WEB_OPTIMIZE}>
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1

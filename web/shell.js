@@ -337,8 +337,16 @@
     const bar = progressBar();
     const program = fetchProgram(PROGRAM + '.wasm', bar);
     const assets = fetchPackage(PROGRAM + '.data', bar);
-    const failed = (e) => tell('The game could not be loaded (' + (e && e.message ? e.message : e) +
-                               '). Check the connection and reload.', true);
+    const failed = (e) => {
+      if (e instanceof WebAssembly.CompileError) {
+        // (the program throws WebAssembly's own exceptions, which older browsers lack)
+        tell('Scratch & Win needs a newer browser than this one. Try a current Chrome, ' +
+             'Firefox, Safari or Edge.', true);
+        return;
+      }
+      tell('The game could not be loaded (' + (e && e.message ? e.message : e) +
+           '). Check the connection and reload.', true);
+    };
     program.bytes.catch(() => {}); // told by the compilation
     const gl = prepareGraphics();
     if (!gl) {
