@@ -10,7 +10,7 @@ import { SITE } from './lib/browser.mjs';
 
 const MiB = 1024 * 1024;
 // The README's "Size budget", in bytes.
-const BUDGET = { raw: 12 * MiB, gzip: 8.5 * MiB };
+const BUDGET = { raw: 11.5 * MiB, gzip: 8 * MiB };
 
 test('the first visit stays within the download budget', () => {
   const rows = [];
