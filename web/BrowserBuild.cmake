@@ -6,7 +6,7 @@ set(SCRATCH_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
   "Where scripts/web-deps.sh installed the browser's libraries")
 set(SCRATCH_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 # How a release is optimised: -O2 gets to the first frame sooner and draws each frame in less
-# time than -Os, for 44 KiB more gzip (bench/web/measure.mjs, README "Playing in a browser").
+# time than -Os, for 43 KiB more gzip (bench/web/measure.mjs, README "Playing in a browser").
 set(SCRATCH_WEB_OPTIMIZE "-O2" CACHE STRING "The browser build's optimisation flag (-O2, -Os, -Oz)")
 
 foreach(lib SDL2 SDL2_ttf SDL2_mixer freetype png16 z sqlite3 SQLiteCpp)
