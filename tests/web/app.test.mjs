@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
   checkLedger, closePhone, find, launch, logLines, openGame, openPhone, phonePage, press, query,
-  scratch, serveSite, SITE, storedDatabase, storedWhen, tap, typeText, until, waitFor,
+  scratch, scratchToHome, serveSite, SITE, storedDatabase, storedWhen, tap, typeText, until, waitFor,
 } from './lib/browser.mjs';
 
 const QUERY = 'verbose&seed=7&clock=' + encodeURIComponent('2026/12/23 10:00:00');
@@ -86,16 +86,7 @@ test('a second visit with the network off plays a ticket to its settlement', asy
     const from = (await logLines(page)).length;
     await press(cdp, page, 'ButtonMillion');
     await press(cdp, page, 'ButtonPlay');
-    const end = Date.now() + 60000;
-    while (!(await find(page, 'ButtonMillion')).length) {
-      if (Date.now() > end) throw new Error('the ticket never went home');
-      if ((await find(page, 'ButtonClose')).length) {
-        await press(cdp, page, 'ButtonClose').catch(() => {});
-      } else if ((await find(page, 'Amount*')).length) {
-        await scratch(cdp, page, 'Amount*');
-      }
-      await pause(1000);
-    }
+    await scratchToHome(cdp, page);
     let won = 0;
     for (const line of (await logLines(page)).slice(from)) {
       const m = /Lottery won(?: BONUS)?-+ (\d+)/.exec(line);

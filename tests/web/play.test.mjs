@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  checkLedger, closePhone, find, keepScreenshot, logLines, openGame, openPhone, press, query,
-  scratch, storedDatabase, storedWhen, tap, typeText, until, waitFor,
+  checkLedger, closePhone, find, logLines, openGame, openPhone, press, query,
+  scratch, scratchToHome, storedDatabase, storedWhen, tap, typeText, until, waitFor,
 } from './lib/browser.mjs';
 
 const QUERY = 'verbose&seed=4&clock=' + encodeURIComponent('2026/12/23 10:00:00');
@@ -33,22 +33,10 @@ async function drawnSince(from) {
   return won;
 }
 
-// Scratches every cell with a finger (again, where a cell came late or a stroke fell short),
-// and waits for the ticket to be settled and left.
+// The ticket's cells came when its first Amount shows.
 async function scratchToTheEnd() {
   await waitFor(page, 'Amount*');
-  const end = Date.now() + 60000;
-  while (Date.now() < end) {
-    if ((await find(page, 'ButtonMillion')).length) return;
-    if ((await find(page, 'ButtonClose')).length) {
-      // A win's panel waits to be closed; a loss goes home by itself.
-      await press(cdp, page, 'ButtonClose').catch(() => {});
-    } else if ((await find(page, 'Amount*')).length) {
-      await scratch(cdp, page, 'Amount*');
-    }
-    await new Promise((r) => setTimeout(r, 1000));
-  }
-  throw new Error(`the ticket never went home (the page: ${await keepScreenshot(page)})`);
+  await scratchToHome(cdp, page);
 }
 
 test('a new player: consent, name, the welcome bonus kept in IndexedDB', async () => {

@@ -369,3 +369,22 @@ export async function storedWhen(page, ready, what) {
     await pause(100);
   }
 }
+
+// Scratches every cell with a finger (again, where a cell came late or a stroke fell short),
+// closes a win's panel, and waits for the ticket to be settled and left. The limit is generous:
+// on a busy machine one pass of the finger over the ticket takes tens of seconds.
+export async function scratchToHome(cdp, page, limit = 180000) {
+  const end = Date.now() + limit;
+  while (!(await find(page, 'ButtonMillion')).length) {
+    if (Date.now() > end) {
+      throw new Error(`the ticket never went home (the page: ${await keepScreenshot(page)})`);
+    }
+    if ((await find(page, 'ButtonClose')).length) {
+      // A win's panel waits to be closed; a loss goes home by itself.
+      await press(cdp, page, 'ButtonClose').catch(() => {});
+    } else if ((await find(page, 'Amount*')).length) {
+      await scratch(cdp, page, 'Amount*');
+    }
+    await new Promise((r) => setTimeout(r, 1000));
+  }
+}
