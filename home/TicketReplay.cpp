@@ -21,7 +21,7 @@ void TicketReplay::PlayAgain() {
     if (ticket == nullptr) {
         throw std::runtime_error("PLAY AGAIN needs a ticket controller beside it");
     }
-    if (!ticket->gameFinished || ticket->winUnsaved || sold) {
+    if (!ticket->gameFinished || ticket->winUnsaved || ticket->settling || sold) {
         return;
     }
     Database db(engine().device().persistentDataPath(), true);

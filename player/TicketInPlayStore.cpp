@@ -88,7 +88,7 @@ std::optional<TicketInPlay> readOne(const std::string& file, const std::string& 
 }
 
 // Runs one write on its own connection; returns the count of rows it changed. Every such
-// write is the main thread's, and a kill point.
+// write is a posting's (on the main thread or the postings' thread), and a kill point.
 template <typename Bind> int writeOnce(const std::string& file, const std::string& sql, Bind bind) {
     return store::translatingErrors(file, [&] {
         store::ConnectionLease lease = store::useConnection(file);

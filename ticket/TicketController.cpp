@@ -256,25 +256,34 @@ void TicketController::resume(const TicketInPlay& ticket) {
     savedScratchState = ticket.uncovered;
 }
 
-bool TicketController::keepMainDraw(const std::vector<CellPlan>& plans) {
-    if (!keptTicket) {
-        return true;
+PostingThread& TicketController::postings() {
+    if (!postings_) {
+        postings_ = std::make_unique<PostingThread>();
     }
-    try {
-        ticketStore->keepMainDraw(*keptTicket, amountWon, plans);
-        return true;
-    } catch (const StoreError& error) {
-        drawNotKept(error);
-        return false;
-    }
+    return *postings_;
 }
 
-bool TicketController::keepBonusDraw(const CellPlan& plan) {
+Posting TicketController::keepMainDraw(const std::vector<CellPlan>& plans) {
     if (!keptTicket) {
-        return true;
+        return {};
     }
+    return postings().post(
+        [store = *ticketStore, ticket = *keptTicket, amount = amountWon, cells = plans]() mutable {
+            store.keepMainDraw(ticket, amount, cells);
+        });
+}
+
+Posting TicketController::keepBonusDraw(const CellPlan& plan) {
+    if (!keptTicket) {
+        return {};
+    }
+    return postings().post([store = *ticketStore, ticket = *keptTicket, amount = amountWonBonus,
+                            cell = plan]() mutable { store.keepBonusDraw(ticket, amount, cell); });
+}
+
+bool TicketController::drawKept(const Posting& posting) {
     try {
-        ticketStore->keepBonusDraw(*keptTicket, amountWonBonus, plan);
+        posting.outcome();
         return true;
     } catch (const StoreError& error) {
         drawNotKept(error);
@@ -312,10 +321,18 @@ engine::Routine TicketController::FindWinningAmount() {
         drawWinningAmount(lottery(), WinningLotteriesList, engine::Random::source());
     amountWon = result.amount;
     logWinningAmount(amountWon);
-    const bool laidOut = amountWon != 0 ? showMainNumbersWin() : showMainNumbersNoWin();
-    if (!laidOut) {
+    const std::vector<CellPlan> plans =
+        amountWon != 0 ? planMainNumbersWin(kind_, lottery(), amountWon, engine::Random::source())
+                       : planMainNumbersNoWin(kind_, lottery(), engine::Random::source());
+    // The draw is kept before any cell shows it; the loading circle turns meanwhile.
+    const Posting kept = keepMainDraw(plans);
+    while (!kept.landed(postingWaitInFrame())) {
+        co_await engine::nextFrame();
+    }
+    if (!drawKept(kept)) {
         co_return; // told; the ticket waits in play for its next opening
     }
+    createCells(plans);
     secondCoFinished = true;
     if (!hasBonus) {
         setLoaderActive(false);
@@ -347,7 +364,11 @@ engine::Routine TicketController::FindWinningAmountBonus() {
     amountWonBonus = result.amount;
     logWinningAmountBonus(amountWonBonus);
     const CellPlan bonusPlan = planBonusCell(kind_, lottery(), amountWonBonus);
-    if (!keepBonusDraw(bonusPlan)) {
+    const Posting kept = keepBonusDraw(bonusPlan);
+    while (!kept.landed(postingWaitInFrame())) {
+        co_await engine::nextFrame();
+    }
+    if (!drawKept(kept)) {
         co_return;
     }
     createCell(bonusPlan);
@@ -356,26 +377,6 @@ engine::Routine TicketController::FindWinningAmountBonus() {
 }
 
 // ---- The layout ----
-
-bool TicketController::showMainNumbersWin() {
-    const std::vector<CellPlan> plans =
-        planMainNumbersWin(kind_, lottery(), amountWon, engine::Random::source());
-    if (!keepMainDraw(plans)) {
-        return false;
-    }
-    createCells(plans);
-    return true;
-}
-
-bool TicketController::showMainNumbersNoWin() {
-    const std::vector<CellPlan> plans =
-        planMainNumbersNoWin(kind_, lottery(), engine::Random::source());
-    if (!keepMainDraw(plans)) {
-        return false;
-    }
-    createCells(plans);
-    return true;
-}
 
 void TicketController::createCells(const std::vector<CellPlan>& plans) {
     for (const CellPlan& plan : plans) {
@@ -678,7 +679,7 @@ void TicketController::revealCovers() {
 void TicketController::CheckWin() {
     // A ticket is settled on the draw's result, so not before the draw has laid every cell out;
     // once settled it is never settled again, but a win the store refused may be tried again.
-    if (!drawFinished() || (gameFinished && !winUnsaved)) {
+    if (!drawFinished() || (gameFinished && !winUnsaved) || settling) {
         return;
     }
     gameFinished = true;
@@ -694,32 +695,59 @@ void TicketController::CheckWin() {
             refuseWin(total, error.what());
             return;
         }
-        // Nothing announces the win before it is stored.
-        if (const std::optional<std::string> refused = postWin(total, balance)) {
-            showWinNotSaved(*refused);
-            return;
-        }
-        winUnsaved = false;
-        if (engine::SceneObject* notice = scene().find("TextWinNotSaved")) {
-            notice->transform().localScale = {0.0f, 0.0f, 0.0f};
-        }
-        playRandom(audioClipsWon);
-        setText(TextGameFinishedWin.get(), "You won " + std::to_string(total));
-        // The win moment: the glowing cells and "Congratulations!" first, the panel after.
-        if (engine::SceneObject* text = finishedText.get()) {
-            playDefaultClip(*text);
-        }
-        engine::SceneObject* points = scene().find("TextPoints");
-        textPoints = points != nullptr ? points->ref() : engine::ObjectRef();
-        setText(textPoints.get(), std::to_string(balance));
-        startRoutine(raiseWinPanel(balance - total, balance), "raiseWinPanel");
+        startRoutine(settleWin(total, balance), "settleWin");
         return;
     }
+    startRoutine(settleLoss(), "settleLoss");
+}
+
+engine::Routine TicketController::settleWin(int total, std::int32_t balance) {
+    // Nothing announces the win before it is stored: the loading circle turns meanwhile.
+    settling = true;
+    const Posting posted = postWin(total, balance);
+    while (!posted.landed(postingWaitInFrame())) {
+        setLoaderActive(true);
+        co_await engine::nextFrame();
+    }
+    setLoaderActive(false);
+    settling = false;
+    if (const std::optional<std::string> refused = winRefusal(posted, total)) {
+        showWinNotSaved(*refused);
+        leaveIfAsked();
+        co_return;
+    }
+    winUnsaved = false;
+    if (engine::SceneObject* notice = scene().find("TextWinNotSaved")) {
+        notice->transform().localScale = {0.0f, 0.0f, 0.0f};
+    }
+    playRandom(audioClipsWon);
+    setText(TextGameFinishedWin.get(), "You won " + std::to_string(total));
+    // The win moment: the glowing cells and "Congratulations!" first, the panel after.
+    if (engine::SceneObject* text = finishedText.get()) {
+        playDefaultClip(*text);
+    }
+    engine::SceneObject* points = scene().find("TextPoints");
+    textPoints = points != nullptr ? points->ref() : engine::ObjectRef();
+    setText(textPoints.get(), std::to_string(balance));
+    startRoutine(raiseWinPanel(balance - total, balance), "raiseWinPanel");
+    leaveIfAsked();
+}
+
+engine::Routine TicketController::settleLoss() {
     if (keptTicket) {
         // A refused close still shows the loss and goes home: nothing was paid, and the ticket
         // stays in play so that its next resume closes it.
+        settling = true;
+        const Posting closed = postings().post(
+            [store = *ticketStore, ticket = *keptTicket]() mutable { store.closeLoss(ticket); });
+        while (!closed.landed(postingWaitInFrame())) {
+            setLoaderActive(true);
+            co_await engine::nextFrame();
+        }
+        setLoaderActive(false);
+        settling = false;
         try {
-            ticketStore->closeLoss(*keptTicket);
+            closed.outcome();
             ticketClosed = true;
         } catch (const StoreError& error) {
             engine::Log::error("The settled loss of ticket " + std::to_string(*keptTicket) +
@@ -739,15 +767,29 @@ void TicketController::CheckWin() {
     }
     showWayHome();
     startRoutine(returnToMain(), "returnToMain");
+    leaveIfAsked();
 }
 
-std::optional<std::string> TicketController::postWin(int total, std::int32_t balance) {
+void TicketController::leaveIfAsked() {
+    if (homeAsked) {
+        goHome();
+    }
+}
+
+Posting TicketController::postWin(int total, std::int32_t balance) {
     const std::string dateText = engine().device().now().date();
     const std::string timeText = engine().device().now().timeOfDay();
+    return postings().post([folder = engine().device().persistentDataPath(), balance, total,
+                            info = Database::LOG_INFO_WON + wonInfoSuffix(), ticket = keptTicket,
+                            dateText, timeText] {
+        Database db(folder, true);
+        postTicketWon(db, balance, total, info, ticket, dateText, timeText);
+    });
+}
+
+std::optional<std::string> TicketController::winRefusal(const Posting& posted, int total) {
     try {
-        Database db(engine().device().persistentDataPath(), true);
-        postTicketWon(db, balance, total, Database::LOG_INFO_WON + wonInfoSuffix(), keptTicket,
-                      dateText, timeText);
+        posted.outcome();
         ticketClosed = keptTicket.has_value();
         return std::nullopt;
     } catch (const StoreError& error) {
@@ -903,6 +945,12 @@ void TicketController::shareToFB() {
 }
 
 void TicketController::goHome() {
+    if (settling) {
+        // The settlement's posting is on its way: home once it has landed, so that the home
+        // screen knows whether the ticket is still in play.
+        homeAsked = true;
+        return;
+    }
     // The ticket's scratches are saved as the scene ends; the home screen offers it again.
     CrossSceneClass::ticketKeptForLater = keptTicket.has_value() && !ticketClosed;
     engine().scenes().loadScene(HOME_SCENE);

@@ -5,6 +5,7 @@
 // the few hooks below; LotteryController and HalfMillionLotteryController are the two scripts.
 
 #include "platform/core/Script.h"
+#include "player/PostingThread.h"
 #include "player/ScratchStateSaver.h"
 #include "player/SettingsClass.h"
 #include "player/TicketInPlay.h"
@@ -79,6 +80,9 @@ public:
     // The win's posting was refused: the ticket is not settled, and CheckWin (the player's
     // CHECK TICKET) tries the posting again.
     bool winUnsaved = false;
+    // The settlement's posting has been handed over and has not landed yet: CHECK TICKET, PLAY
+    // AGAIN and HOME wait for it.
+    bool settling = false;
 
     // Set in the scene.
     engine::ObjectRef circleLoader;
@@ -136,17 +140,24 @@ private:
     // Shows the balance on the win panel rising from `from` to `to`.
     engine::Routine countBalance(engine::ObjectRef label, std::int32_t from, std::int32_t to);
 
-    // Each returns false when the draw could not be kept (told): no cell is laid out then.
-    bool showMainNumbersWin();
-    bool showMainNumbersNoWin();
     // The ticket in play of this scene's kind, if any (creation time).
     std::optional<TicketInPlay> openTicketInPlay();
     void resume(const TicketInPlay& ticket);
     void startBonusDraw();
-    // Each decided draw goes to the store in one write before any cell shows it. A write the
-    // store refuses is told (drawNotKept) and returns false.
-    bool keepMainDraw(const std::vector<struct CellPlan>& plans);
-    bool keepBonusDraw(const struct CellPlan& plan);
+    // Each decided draw goes to the store in one write before any cell shows it, handed to the
+    // posting thread (a landed posting at once when nothing of the ticket is kept).
+    Posting keepMainDraw(const std::vector<struct CellPlan>& plans);
+    Posting keepBonusDraw(const struct CellPlan& plan);
+    // Whether the landed draw posting was kept; a write the store refused is told
+    // (drawNotKept) and no cell is laid out then.
+    bool drawKept(const Posting& posting);
+    // The thread this scene's postings run on, started with the first.
+    PostingThread& postings();
+    // The settlement, once CHECK TICKET has decided it: posted, and shown once it has landed.
+    engine::Routine settleWin(int total, std::int32_t balance);
+    engine::Routine settleLoss();
+    // HOME pressed while the settlement was on its way: taken now that it has landed.
+    void leaveIfAsked();
     void drawNotKept(const StoreError& error);
     // A damaged ticket in play: its price given back, the player told, home after the wait.
     void refundDamaged(const DamagedTicket& damaged);
@@ -188,9 +199,11 @@ private:
     void setLoaderActive(bool active);
     void setButtonCheckInteractable(bool interactable);
     void playRandom(const std::vector<std::string>& clips);
-    // The win's history row and balance in one transaction. When the store refuses them: the
-    // player's words for it, with the reason.
-    std::optional<std::string> postWin(int total, std::int32_t balance);
+    // The win's history row and balance in one transaction, handed to the posting thread.
+    Posting postWin(int total, std::int32_t balance);
+    // Once the win's posting has landed: when the store refused it, the player's words for it,
+    // with the reason.
+    std::optional<std::string> winRefusal(const Posting& posted, int total);
     void showWinNotSaved(const std::string& message);
     // The balance the scene began with, read from the store again (it changed outside the game).
     void rereadStartBalance();
@@ -214,4 +227,7 @@ private:
     std::vector<engine::SceneObject*> amountPref; // refreshed every frame, never kept
     engine::ObjectRef textPoints;
     float checkPulse = 0.0f; // seconds CHECK TICKET has been swelling
+    bool homeAsked = false;  // HOME while settling
+    // Last: its end waits for every posting handed over, while the rest is still there.
+    std::unique_ptr<PostingThread> postings_;
 };

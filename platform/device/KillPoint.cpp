@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,7 @@ std::optional<long> setting(const char* name) {
 
 struct StoreWrites {
     std::optional<long> killAfter = setting(AFTER_STORE_WRITE);
+    std::mutex mutex; // the postings' thread counts its writes too
     long count = 0;
 };
 
@@ -47,6 +49,7 @@ void afterStoreWrite(std::string_view what) {
     if (!writes.killAfter) {
         return;
     }
+    const std::lock_guard lock(writes.mutex);
     ++writes.count;
     std::fprintf(stderr, "store write %ld: %.*s\n", writes.count, static_cast<int>(what.size()),
                  what.data());

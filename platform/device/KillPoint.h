@@ -14,7 +14,7 @@
 //
 // Before it kills, the process prints "killed after store write <n>" or "killed at frame <n>" to
 // stderr. Without these settings nothing is counted and nothing is printed. The count is the
-// one piece of process-wide state here; it is touched on the main thread only.
+// one piece of process-wide state here; the main thread and the postings' thread count into it.
 
 #include <string_view>
 

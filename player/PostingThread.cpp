@@ -1,0 +1,77 @@
+#include "player/PostingThread.h"
+
+#include "platform/core/Threads.h"
+
+#include <cstdlib>
+#include <utility>
+
+bool Posting::landed(std::chrono::milliseconds wait) const {
+    return !done_.valid() || done_.wait_for(wait) == std::future_status::ready;
+}
+
+void Posting::outcome() const {
+    if (done_.valid()) {
+        done_.get();
+    }
+}
+
+bool Posting::pending() const {
+    return done_.valid() && !landed();
+}
+
+PostingThread::PostingThread() {
+    if constexpr (engine::HAS_THREADS) {
+        thread_ = std::thread([this] { run(); });
+    }
+}
+
+PostingThread::~PostingThread() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+Posting PostingThread::post(std::function<void()> work) {
+    std::packaged_task<void()> task(std::move(work));
+    Posting posting(task.get_future().share());
+    if (!thread_.joinable()) {
+        task(); // no threads: the frame posts it
+        return posting;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(task));
+    }
+    changed_.notify_all();
+    return posting;
+}
+
+void PostingThread::run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+        if (queue_.empty()) {
+            return; // stopping, with everything handed over posted
+        }
+        std::packaged_task<void()> task = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
+}
+
+std::chrono::milliseconds postingWaitInFrame() {
+    const char* value = std::getenv("SCRATCH_POSTING_WAIT_MS");
+    if (value == nullptr || *value == '\0') {
+        return std::chrono::milliseconds(0);
+    }
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    return *end == '\0' && ms > 0 ? std::chrono::milliseconds(ms) : std::chrono::milliseconds(0);
+}

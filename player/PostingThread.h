@@ -1,0 +1,61 @@
+#pragma once
+// Runs a scene's postings (a purchase, a kept draw, a settlement) one after another on a thread
+// of its own, so that the frame that asks for one does not wait for the disk's sync. The scene
+// polls the posting every frame (landed) and shows the player its result only once it has
+// landed; meanwhile the loading circle turns. Postings land in the order they were handed over.
+//
+// The thread keeps its own store connection from one posting to the next. Destroying the
+// PostingThread (the scene ends, the game quits) waits for every posting handed over: none is
+// cut short by a scene change. Without threads (the browser build) a posting runs inline,
+// inside the call that hands it over, as it always has there.
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// One posting handed over: whether it has landed, and its outcome.
+class Posting {
+public:
+    Posting() = default;
+    // Whether the posting has landed (committed or failed), waiting at most `wait` for it.
+    bool landed(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) const;
+    // Once landed: rethrows the posting's failure, if it failed.
+    void outcome() const;
+    // Whether a posting was handed over and has not landed yet.
+    bool pending() const;
+
+private:
+    friend class PostingThread;
+    explicit Posting(std::shared_future<void> done) : done_(std::move(done)) {}
+    std::shared_future<void> done_;
+};
+
+class PostingThread {
+public:
+    PostingThread();
+    ~PostingThread();
+    PostingThread(const PostingThread&) = delete;
+    PostingThread& operator=(const PostingThread&) = delete;
+
+    // Queues `work` after every posting handed over before it.
+    Posting post(std::function<void()> work);
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::packaged_task<void()>> queue_;
+    bool stopping_ = false;
+    std::thread thread_; // last: starts once everything above exists (none without threads)
+};
+
+// How long a frame waits for a posting to land before it goes on without it: none in play.
+// SCRATCH_POSTING_WAIT_MS sets it (the test suite, whose frames are not paced, waits for every
+// posting as the frame did before; a test of the wait itself sets it to 0).
+std::chrono::milliseconds postingWaitInFrame();
