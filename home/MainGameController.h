@@ -3,6 +3,7 @@
 // reward, the name and balance display, selling tickets, the social network's rewards, the
 // advertising consent, the information panel and quitting.
 
+#include "home/TicketSale.h"
 #include "platform/core/Script.h"
 #include "platform/services/SocialNetworkTypes.h"
 #include "player/Database.h"
@@ -15,7 +16,6 @@
 #include <string>
 
 struct SocialOutcome;
-struct TicketOffer;
 enum class TicketKindId;
 
 namespace engine {
@@ -77,6 +77,9 @@ public:
 
     const std::int32_t priceMillionLottery = 25;
     const std::int32_t priceHalfMillionLottery = 30;
+
+    // A ticket's purchase is on its way to the store (its ticket scene opens once it lands).
+    bool selling() const { return sale.selling; }
 
 private:
     bool CheckIfFirstTime();
@@ -144,4 +147,6 @@ private:
     engine::ObjectRef FBloginHint;
     // The buy buttons' own lines (price and top prize), by kind, as the scene gave them.
     std::string buyCaptions[2];
+    // Last: its end waits for a purchase still on its way.
+    TicketSeller sale;
 };

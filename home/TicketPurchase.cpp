@@ -31,6 +31,9 @@ void MainGameController::PlayHalfMillionLottery() {
 }
 
 void MainGameController::buyTicket(const TicketOffer& offer) {
+    if (sale.selling) {
+        return; // the last tap's purchase is on its way
+    }
     if (storeProblem) {
         Toast(scene(), "Tickets cannot be bought now: " + *storeProblem + ".",
               Toast::DURATION_LONG);
@@ -50,7 +53,7 @@ void MainGameController::buyTicket(const TicketOffer& offer) {
         return;
     }
     // A refused posting is told by the sale; the player stays on the home screen as it was.
-    sellTicket(engine(), scene(), store(), settingsScratch, offer);
+    sellTicket(*this, sale, store(), settingsScratch, offer);
 }
 
 void MainGameController::ResumeTicket() {

@@ -21,7 +21,7 @@ void TicketReplay::PlayAgain() {
     if (ticket == nullptr) {
         throw std::runtime_error("PLAY AGAIN needs a ticket controller beside it");
     }
-    if (!ticket->gameFinished || ticket->winUnsaved || ticket->settling || sold) {
+    if (!ticket->gameFinished || ticket->winUnsaved || ticket->settling || sale.selling) {
         return;
     }
     Database db(engine().device().persistentDataPath(), true);
@@ -35,5 +35,5 @@ void TicketReplay::PlayAgain() {
         settings->name = stored.name;
         settings->lastLogin = stored.lastLogin;
     }
-    sold = sellTicket(engine(), scene(), db, settings, ticketOffer(ticket->kind()));
+    sellTicket(*this, sale, db, settings, ticketOffer(ticket->kind()));
 }

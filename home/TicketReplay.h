@@ -3,6 +3,7 @@
 // as the home screen's buy buttons, refused with the same toast when the points are short. Sits
 // beside the ticket controller on the ticket scene's controller object.
 
+#include "home/TicketSale.h"
 #include "platform/core/Script.h"
 
 #include <string>
@@ -16,5 +17,6 @@ public:
     void PlayAgain();
 
 private:
-    bool sold = false;
+    // Selling from the tap until the next ticket scene replaces this one, or the store refuses.
+    TicketSeller sale;
 };

@@ -4,7 +4,10 @@
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Log.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -51,8 +55,68 @@ TicketOffer ticketOffer(const TicketKind& kind) {
     return offer;
 }
 
-bool sellTicket(engine::Engine& engine, engine::Scene& scene, Database& db,
+namespace {
+
+// What the sale needs once its posting has landed.
+struct SaleInFlight {
+    engine::Engine& engine;
+    engine::Scene& scene;
+    Database db;
+    std::shared_ptr<SettingsClass> settings;
+    TicketOffer offer;
+    engine::BannerState banner;
+    std::int32_t balance = 0;
+};
+
+// Shown while the purchase waits for the disk, over the home screen or the finished ticket.
+constexpr const char* LOADING_CIRCLE = "Prefabs/LoadingCircle";
+
+engine::Routine saleLands(SaleInFlight sale, Posting posted, bool& selling) {
+    engine::ObjectRef circle;
+    while (!posted.landed(postingWaitInFrame())) {
+        if (!circle.get()) {
+            circle = sale.engine.instantiate(sale.scene, LOADING_CIRCLE, nullptr).ref();
+        }
+        co_await engine::nextFrame();
+    }
+    if (engine::SceneObject* shown = circle.get()) {
+        sale.scene.destroy(*shown);
+    }
+    try {
+        posted.outcome();
+    } catch (const StoreError& error) {
+        selling = false;
+        // The transaction rolled back: nothing was taken, and the screen is put back.
+        engine::Log::error(std::string("The ticket purchase was not saved: ") + error.what());
+        Toast(sale.scene, refusalText(TICKET_NOT_BOUGHT, error, TICKET_NOT_BOUGHT_AFTERWARDS),
+              Toast::DURATION_LONG);
+        engine::Advertising* ads = sale.engine.advertising();
+        if (ads != nullptr && sale.banner.visible) {
+            ads->showBanner(sale.banner.position);
+        }
+        // Something else may have changed the stored balance: the next try starts from it.
+        try {
+            sale.settings->amount = sale.db.getSettings().amount;
+        } catch (const StoreError& reread) {
+            engine::Log::error(std::string("The balance could not be read again: ") +
+                               reread.what());
+        }
+        co_return;
+    }
+    sale.settings->amount = sale.balance;
+    CrossSceneClass::settings = sale.settings;
+    sale.engine.scenes().loadScene(sale.offer.sceneName);
+}
+
+} // namespace
+
+bool sellTicket(engine::Script& seller, TicketSeller& sale, const Database& db,
                 const std::shared_ptr<SettingsClass>& settings, const TicketOffer& offer) {
+    if (sale.selling) {
+        return false; // a tap while the last one's purchase is on its way
+    }
+    engine::Engine& engine = seller.engine();
+    engine::Scene& scene = seller.scene();
     if (settings->amount < offer.price) {
         Toast(scene, offer.refusal, Toast::DURATION_SHORT);
         return false;
@@ -82,31 +146,15 @@ bool sellTicket(engine::Engine& engine, engine::Scene& scene, Database& db,
         ads->hideBanner();
     }
     const std::int32_t balance = settings->amount - offer.price;
-    const std::string date = engine.device().now().date();
-    const std::string time = engine.device().now().timeOfDay();
-    try {
-        postTicketBought(db, balance, offer.price,
-                         Database::LOG_INFO_BOUGHT_SCRATCH + offer.infoSuffix, offer.kind, date,
-                         time);
-    } catch (const StoreError& error) {
-        // The transaction rolled back: nothing was taken, and the screen is put back.
-        engine::Log::error(std::string("The ticket purchase was not saved: ") + error.what());
-        Toast(scene, refusalText(TICKET_NOT_BOUGHT, error, TICKET_NOT_BOUGHT_AFTERWARDS),
-              Toast::DURATION_LONG);
-        if (ads != nullptr && banner.visible) {
-            ads->showBanner(banner.position);
-        }
-        // Something else may have changed the stored balance: the next try starts from it.
-        try {
-            settings->amount = db.getSettings().amount;
-        } catch (const StoreError& reread) {
-            engine::Log::error(std::string("The balance could not be read again: ") +
-                               reread.what());
-        }
-        return false;
-    }
-    settings->amount = balance;
-    CrossSceneClass::settings = settings;
-    engine.scenes().loadScene(offer.sceneName);
+    Posting posted = sale.postings.post(
+        [store = Database(db), balance, price = offer.price,
+         info = Database::LOG_INFO_BOUGHT_SCRATCH + offer.infoSuffix, kind = offer.kind,
+         date = engine.device().now().date(), time = engine.device().now().timeOfDay()]() mutable {
+            postTicketBought(store, balance, price, info, kind, date, time);
+        });
+    sale.selling = true;
+    seller.startRoutine(saleLands(SaleInFlight{engine, scene, db, settings, offer, banner, balance},
+                                  std::move(posted), sale.selling),
+                        "saleLands");
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Selling one ticket, the same way wherever it is sold: the home screen's buy buttons and PLAY
 // AGAIN on a finished ticket. A short balance is refused with a toast; otherwise the banner is
-// hidden, the price posted, the settings record handed to the ticket scene and the scene loaded.
+// hidden, the price posted off the frame, the settings record handed to the ticket scene and the
+// scene loaded once the posting has landed.
 
 #include "player/Database.h"
+#include "player/PostingThread.h"
 #include "player/SettingsClass.h"
 #include "ticket/TicketKind.h"
 
@@ -13,8 +15,7 @@
 #include <vector>
 
 namespace engine {
-class Engine;
-class Scene;
+class Script;
 } // namespace engine
 
 // The player's words when the store refuses the purchase, before and after the store's reason.
@@ -37,8 +38,19 @@ struct TicketOffer {
 // The kind's offer at its catalogue price.
 TicketOffer ticketOffer(const TicketKind& kind);
 
-// Sells one ticket out of `settings` (lowered only once the posting has landed). Returns whether
-// it was sold. A posting the store refuses is logged and told in a toast, with the banner put
-// back; a ticket scene that cannot open throws before anything is taken.
-bool sellTicket(engine::Engine& engine, engine::Scene& scene, Database& db,
+// The state of one seller's sales (a home screen, a finished ticket): the thread its postings
+// run on, and whether a sale is under way.
+struct TicketSeller {
+    PostingThread postings;
+    // From the tap until the purchase has landed (then the ticket scene loads) or was refused:
+    // a second tap meanwhile buys nothing.
+    bool selling = false;
+};
+
+// Sells one ticket out of `settings` (lowered only once the posting has landed) from the script
+// `seller`. Returns whether the sale started. The purchase is posted on `sale`'s thread and the
+// script waits for it in a routine, the loading circle turning meanwhile; the ticket scene opens
+// once it has landed. A posting the store refuses is logged and told in a toast, with the banner
+// put back; a ticket scene that cannot open throws before anything is taken.
+bool sellTicket(engine::Script& seller, TicketSeller& sale, const Database& db,
                 const std::shared_ptr<SettingsClass>& settings, const TicketOffer& offer);

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "player/CrossSceneClass.h"
 #include "player/StoreQueries.h"
+#include "support/PostingWait.h"
 
 #include <gtest/gtest.h>
 
@@ -22,52 +23,6 @@ namespace {
 using Bought = TicketSceneRun::Bought;
 
 const char* SCRATCH_EVERYTHING = "tap ButtonPlay\nwait 0.5\nscratch Amount*\nframes 2\n";
-
-// Frames do not wait for postings while one lives (the suite's frames otherwise do).
-class NoWaitInFrame {
-public:
-    NoWaitInFrame() {
-        if (const char* value = std::getenv(NAME)) {
-            saved_ = value;
-        }
-        setenv(NAME, "0", 1);
-    }
-    ~NoWaitInFrame() {
-        if (saved_) {
-            setenv(NAME, saved_->c_str(), 1);
-        } else {
-            unsetenv(NAME);
-        }
-    }
-    NoWaitInFrame(const NoWaitInFrame&) = delete;
-    NoWaitInFrame& operator=(const NoWaitInFrame&) = delete;
-
-private:
-    static constexpr const char* NAME = "SCRATCH_POSTING_WAIT_MS";
-    std::optional<std::string> saved_;
-};
-
-// Another connection holding the store's write lock: the posting waits for it, as for a slow
-// disk.
-class WriteLock {
-public:
-    explicit WriteLock(const std::string& file) : db_(inspect::open(file)) {
-        db_.exec("BEGIN IMMEDIATE");
-    }
-    ~WriteLock() { release(); }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-    void release() {
-        if (held_) {
-            db_.exec("ROLLBACK");
-            held_ = false;
-        }
-    }
-
-private:
-    SQLite::Database db_;
-    bool held_ = true;
-};
 
 struct Settlement {
     const char* scene;
@@ -100,11 +55,11 @@ bool loaderShown(TicketSceneRun& run) {
 
 TEST_P(TicketSettlementWait, NothingIsShownUntilThePostingLandsAndItLandsOnce) {
     const Settlement s = GetParam();
-    const NoWaitInFrame noWait;
+    const postingwait::NoWaitInFrame noWait;
     TicketSceneRun run(Bought{}, s.scene, s.seed, 100);
     ASSERT_TRUE(run.runDraw());
     ASSERT_EQ(run.controller().amountWon + run.controller().amountWonBonus, s.total);
-    WriteLock lock(dbFile(run));
+    postingwait::WriteLock lock(dbFile(run));
     run.play(SCRATCH_EVERYTHING);
     run.play("frames 10\ntap ButtonCheck\nframes 10\n");
 
@@ -135,10 +90,10 @@ TEST_P(TicketSettlementWait, NothingIsShownUntilThePostingLandsAndItLandsOnce) {
 
 TEST_P(TicketSettlementWait, HomeDuringTheWaitGoesHomeOnceThePostingHasLanded) {
     const Settlement s = GetParam();
-    const NoWaitInFrame noWait;
+    const postingwait::NoWaitInFrame noWait;
     TicketSceneRun run(Bought{}, s.scene, s.seed, 100);
     ASSERT_TRUE(run.runDraw());
-    WriteLock lock(dbFile(run));
+    postingwait::WriteLock lock(dbFile(run));
     run.play(SCRATCH_EVERYTHING);
     run.play("tap ButtonCheck\nframes 2\ntap ButtonHome\nframes 10\n");
     EXPECT_EQ(run.scene().name(), s.scene);
@@ -157,10 +112,10 @@ TEST_P(TicketSettlementWait, HomeDuringTheWaitGoesHomeOnceThePostingHasLanded) {
 
 TEST_P(TicketSettlementWait, TheScenesEndLetsThePostingLand) {
     const Settlement s = GetParam();
-    const NoWaitInFrame noWait;
+    const postingwait::NoWaitInFrame noWait;
     TicketSceneRun run(Bought{}, s.scene, s.seed, 100);
     ASSERT_TRUE(run.runDraw());
-    auto lock = std::make_unique<WriteLock>(dbFile(run));
+    auto lock = std::make_unique<postingwait::WriteLock>(dbFile(run));
     run.play(SCRATCH_EVERYTHING);
     run.play("tap ButtonCheck\nframes 2\n");
     ASSERT_TRUE(run.controller().settling);
@@ -180,3 +135,29 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TicketSettlementWait,
                          ::testing::Values(Settlement{"MillionLottery", 3, 25, 75},
                                            Settlement{"MillionLottery", 1, 25, 0},
                                            Settlement{"HalfMillionLottery", 1, 30, 0}));
+
+TEST(TicketDrawWait, TheCellsShowOnlyOnceTheDrawIsKept) {
+    for (const char* scene : {"MillionLottery", "HalfMillionLottery"}) {
+        SCOPED_TRACE(scene);
+        const postingwait::NoWaitInFrame noWait;
+        TicketSceneRun run(Bought{}, scene, 3, 100);
+        auto lock = std::make_unique<postingwait::WriteLock>(dbFile(run));
+        run.frames(120);
+        EXPECT_FALSE(run.controller().secondCoFinished);
+        EXPECT_TRUE(run.scene().findWithTag("Amounts").empty());
+        EXPECT_TRUE(loaderShown(run));
+
+        lock.reset();
+        bool drawn = false;
+        for (int i = 0; i < 2000 && !drawn; ++i) {
+            drawn = run.runDraw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(loaderShown(run));
+        EXPECT_FALSE(run.scene().findWithTag("Amounts").empty());
+        EXPECT_GT(number(run, "select length(cells) from ticket where id = " +
+                                  std::to_string(run.ticketId)),
+                  0);
+    }
+}
