@@ -73,7 +73,7 @@ constexpr const char* LOADING_CIRCLE = "Prefabs/LoadingCircle";
 
 engine::Routine saleLands(SaleInFlight sale, Posting posted, bool& selling) {
     engine::ObjectRef circle;
-    while (!posted.landed(postingWaitInFrame())) {
+    while (!posted.poll()) {
         if (!circle.get()) {
             circle = sale.engine.instantiate(sale.scene, LOADING_CIRCLE, nullptr).ref();
         }

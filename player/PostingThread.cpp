@@ -19,6 +19,10 @@ bool Posting::pending() const {
     return done_.valid() && !landed();
 }
 
+bool Posting::poll() {
+    return landed(postingWaitInFrame(polls_++));
+}
+
 PostingThread::PostingThread() {
     if constexpr (engine::HAS_THREADS) {
         thread_ = std::thread([this] { run(); });
@@ -66,12 +70,12 @@ void PostingThread::run() {
     }
 }
 
-std::chrono::milliseconds postingWaitInFrame() {
+std::chrono::milliseconds postingWaitInFrame(int poll) {
     const char* value = std::getenv("SCRATCH_POSTING_WAIT_MS");
-    if (value == nullptr || *value == '\0') {
-        return std::chrono::milliseconds(0);
-    }
     char* end = nullptr;
-    const long ms = std::strtol(value, &end, 10);
-    return *end == '\0' && ms > 0 ? std::chrono::milliseconds(ms) : std::chrono::milliseconds(0);
+    const long ms = value != nullptr ? std::strtol(value, &end, 10) : -1;
+    if (value != nullptr && *value != '\0' && *end == '\0' && ms >= 0) {
+        return std::chrono::milliseconds(ms);
+    }
+    return poll == 0 ? std::chrono::milliseconds(0) : POSTING_WAIT_IN_FRAME;
 }

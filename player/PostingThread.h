@@ -28,11 +28,16 @@ public:
     void outcome() const;
     // Whether a posting was handed over and has not landed yet.
     bool pending() const;
+    // Once a frame: whether the posting has landed, waiting for it as long as a frame may
+    // (postingWaitInFrame): in the frame that handed it over, busy with the tap's own work,
+    // not at all; in the frames after it, which only turn the loading circle, a little.
+    bool poll();
 
 private:
     friend class PostingThread;
     explicit Posting(std::shared_future<void> done) : done_(std::move(done)) {}
     std::shared_future<void> done_;
+    int polls_ = 0;
 };
 
 class PostingThread {
@@ -55,7 +60,11 @@ private:
     std::thread thread_; // last: starts once everything above exists (none without threads)
 };
 
-// How long a frame waits for a posting to land before it goes on without it: none in play.
-// SCRATCH_POSTING_WAIT_MS sets it (the test suite, whose frames are not paced, waits for every
-// posting as the frame did before; a test of the wait itself sets it to 0).
-std::chrono::milliseconds postingWaitInFrame();
+// How long a frame after the one that handed a posting over waits for it before it goes on
+// without it: a frame that only turns the loading circle has this much to spare, and headless
+// runs whose frames are not paced (scripts, benchmarks) get this much wall time a frame for a
+// posting to land. SCRATCH_POSTING_WAIT_MS sets the wait of every frame, the first included:
+// the test suite waits for every posting as the frame did before; a test of the wait sets 0.
+inline constexpr std::chrono::milliseconds POSTING_WAIT_IN_FRAME{6};
+// The wait for the `poll`th poll of a posting (0: the frame that handed it over).
+std::chrono::milliseconds postingWaitInFrame(int poll);

@@ -325,8 +325,8 @@ engine::Routine TicketController::FindWinningAmount() {
         amountWon != 0 ? planMainNumbersWin(kind_, lottery(), amountWon, engine::Random::source())
                        : planMainNumbersNoWin(kind_, lottery(), engine::Random::source());
     // The draw is kept before any cell shows it; the loading circle turns meanwhile.
-    const Posting kept = keepMainDraw(plans);
-    while (!kept.landed(postingWaitInFrame())) {
+    Posting kept = keepMainDraw(plans);
+    while (!kept.poll()) {
         co_await engine::nextFrame();
     }
     if (!drawKept(kept)) {
@@ -364,8 +364,8 @@ engine::Routine TicketController::FindWinningAmountBonus() {
     amountWonBonus = result.amount;
     logWinningAmountBonus(amountWonBonus);
     const CellPlan bonusPlan = planBonusCell(kind_, lottery(), amountWonBonus);
-    const Posting kept = keepBonusDraw(bonusPlan);
-    while (!kept.landed(postingWaitInFrame())) {
+    Posting kept = keepBonusDraw(bonusPlan);
+    while (!kept.poll()) {
         co_await engine::nextFrame();
     }
     if (!drawKept(kept)) {
@@ -704,8 +704,8 @@ void TicketController::CheckWin() {
 engine::Routine TicketController::settleWin(int total, std::int32_t balance) {
     // Nothing announces the win before it is stored: the loading circle turns meanwhile.
     settling = true;
-    const Posting posted = postWin(total, balance);
-    while (!posted.landed(postingWaitInFrame())) {
+    Posting posted = postWin(total, balance);
+    while (!posted.poll()) {
         setLoaderActive(true);
         co_await engine::nextFrame();
     }
@@ -738,9 +738,9 @@ engine::Routine TicketController::settleLoss() {
         // A refused close still shows the loss and goes home: nothing was paid, and the ticket
         // stays in play so that its next resume closes it.
         settling = true;
-        const Posting closed = postings().post(
+        Posting closed = postings().post(
             [store = *ticketStore, ticket = *keptTicket]() mutable { store.closeLoss(ticket); });
-        while (!closed.landed(postingWaitInFrame())) {
+        while (!closed.poll()) {
             setLoaderActive(true);
             co_await engine::nextFrame();
         }
