@@ -23,11 +23,7 @@ bool Posting::poll() {
     return landed(postingWaitInFrame(polls_++));
 }
 
-PostingThread::PostingThread() {
-    if constexpr (engine::HAS_THREADS) {
-        thread_ = std::thread([this] { run(); });
-    }
-}
+PostingThread::PostingThread() = default;
 
 PostingThread::~PostingThread() {
     {
@@ -43,9 +39,12 @@ PostingThread::~PostingThread() {
 Posting PostingThread::post(std::function<void()> work) {
     std::packaged_task<void()> task(std::move(work));
     Posting posting(task.get_future().share());
-    if (!thread_.joinable()) {
+    if constexpr (!engine::HAS_THREADS) {
         task(); // no threads: the frame posts it
         return posting;
+    }
+    if (!thread_.joinable()) {
+        thread_ = std::thread([this] { run(); }); // at the first posting: a seller may sell none
     }
     {
         std::lock_guard lock(mutex_);

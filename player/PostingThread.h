@@ -57,7 +57,7 @@ private:
     std::condition_variable changed_;
     std::deque<std::packaged_task<void()>> queue_;
     bool stopping_ = false;
-    std::thread thread_; // last: starts once everything above exists (none without threads)
+    std::thread thread_; // started by the first posting (never without threads)
 };
 
 // How long a frame after the one that handed a posting over waits for it before it goes on
