@@ -13,6 +13,7 @@
 #include "platform/services/ScriptedSocialNetwork.h"
 #include "player/CrossSceneClass.h"
 #include "player/Database.h"
+#include "player/StoreQueries.h"
 #include "player/TicketPosting.h"
 #include "ticket/TicketController.h"
 #include "ticket/TicketKind.h"
@@ -73,6 +74,12 @@ public:
     TicketController& controller() { return *scene().findComponent<TicketController>(); }
     Database store() { return Database(dataFolder(), false); }
     std::string dataFolder() { return engine().device().persistentDataPath(); }
+    std::string dbFile() { return dataFolder() + "/scratch.db"; }
+    // A number the store answers `sql` with.
+    long long number(const std::string& sql) { return inspect::number(dbFile(), sql); }
+    bool settled() {
+        return number("select settled from ticket where id = " + std::to_string(ticketId)) == 1;
+    }
 
     // Frames until the draw has laid out every cell; false if it never does.
     bool runDraw(float dt = enginetest::FRAME) {

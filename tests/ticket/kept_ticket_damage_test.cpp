@@ -23,12 +23,6 @@ using Bought = TicketSceneRun::Bought;
 constexpr std::uint64_t MILLION_BOTH = 3; // main 25, bonus 50
 constexpr std::uint64_t HALF_MILLION_WIN = 3;
 
-std::string dbFile(TicketSceneRun& run) {
-    return run.dataFolder() + "/scratch.db";
-}
-long long number(TicketSceneRun& run, const std::string& sql) {
-    return inspect::number(dbFile(run), sql);
-}
 // The ticket scene's notice, when it is up.
 std::string notice(TicketSceneRun& run) {
     engine::SceneObject* label = run.scene().find("TextWinNotSaved");
@@ -59,7 +53,7 @@ TEST_P(DamagedTicketInPlay, IsToldClosedAndRefundedOnceAndPlayGoesOn) {
         ASSERT_TRUE(run.runDraw());
         run.controller().keepScratchState();
     }
-    inspect::exec(dbFile(run), d.sql);
+    inspect::exec(run.dbFile(), d.sql);
 
     // The way back in, as RESUME TICKET or a buy button opens it.
     run.load(d.scene);
@@ -73,14 +67,14 @@ TEST_P(DamagedTicketInPlay, IsToldClosedAndRefundedOnceAndPlayGoesOn) {
     EXPECT_TRUE(run.log().contains("The ticket in play cannot be played"));
     // The price back in one posting; the ticket closed with it.
     EXPECT_EQ(run.store().getSettings().amount, 100);
-    EXPECT_EQ(number(run, "select count(*) from log where info = 'Refund for a damaged ticket' "
-                          "and amountp = " +
-                              std::to_string(price) + " and amountn = 0"),
+    EXPECT_EQ(run.number("select count(*) from log where info = 'Refund for a damaged ticket' "
+                         "and amountp = " +
+                         std::to_string(price) + " and amountn = 0"),
               1);
-    EXPECT_EQ(number(run, "select settled from ticket where id = " + std::to_string(run.ticketId)),
+    EXPECT_EQ(run.number("select settled from ticket where id = " + std::to_string(run.ticketId)),
               1);
-    EXPECT_EQ(number(run, "select winlogid from ticket where id = " + std::to_string(run.ticketId)),
-              number(run, "select max(id) from log"));
+    EXPECT_EQ(run.number("select winlogid from ticket where id = " + std::to_string(run.ticketId)),
+              run.number("select max(id) from log"));
     EXPECT_EQ(run.scene().find("TextPoints")->getComponent<engine::Text>()->text, "100");
 
     // Home after the usual wait, and the next opening is a new ticket's, not a second refund.
@@ -89,8 +83,7 @@ TEST_P(DamagedTicketInPlay, IsToldClosedAndRefundedOnceAndPlayGoesOn) {
     run.load(d.scene);
     run.frames(2);
     EXPECT_FALSE(run.controller().ticketDamaged);
-    EXPECT_EQ(number(run, "select count(*) from log where info = 'Refund for a damaged ticket'"),
-              1);
+    EXPECT_EQ(run.number("select count(*) from log where info = 'Refund for a damaged ticket'"), 1);
     EXPECT_EQ(run.store().getSettings().amount, 100);
 }
 
@@ -133,23 +126,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DamagedTicketRefund, ARefusedRefundIsToldAndPaidOnceOnTheNextOpening) {
     TicketSceneRun run(Bought{}, "HalfMillionLottery", HALF_MILLION_WIN, 100);
     ASSERT_TRUE(run.runDraw());
-    inspect::exec(dbFile(run), "update ticket set amountwon = 777");
-    inspect::refuseWrites(dbFile(run), "insert on log");
+    inspect::exec(run.dbFile(), "update ticket set amountwon = 777");
+    inspect::refuseWrites(run.dbFile(), "insert on log");
     run.load("HalfMillionLottery");
     run.frames(2);
     EXPECT_EQ(notice(run), "This ticket could not be read, and its refund could not be saved "
                            "yet: the save file (scratch.db) cannot be used. Nothing was lost: it "
                            "is refunded when you open it again.");
     EXPECT_EQ(run.store().getSettings().amount, 70);
-    EXPECT_EQ(number(run, "select count(*) from ticket where settled = 0"), 1);
+    EXPECT_EQ(run.number("select count(*) from ticket where settled = 0"), 1);
 
-    inspect::allowWrites(dbFile(run));
+    inspect::allowWrites(run.dbFile());
     run.load("HalfMillionLottery");
     run.frames(2);
     EXPECT_EQ(run.store().getSettings().amount, 100);
-    EXPECT_EQ(number(run, "select count(*) from log where info = 'Refund for a damaged ticket'"),
-              1);
-    EXPECT_EQ(number(run, "select count(*) from ticket where settled = 0"), 0);
+    EXPECT_EQ(run.number("select count(*) from log where info = 'Refund for a damaged ticket'"), 1);
+    EXPECT_EQ(run.number("select count(*) from ticket where settled = 0"), 0);
 }
 
 // A draw that cannot be kept is not shown (it would be lost with the scene) and not silent.
@@ -159,8 +151,8 @@ TEST(TicketDrawNotKept, IsToldAndHomeKeepsTheTicketToDrawAgain) {
         TicketSceneRun run(Bought{}, scene, 3, 100);
         // The main draw's write for one, the bonus draw's for the other.
         const bool million = std::string(scene) == "MillionLottery";
-        inspect::refuseWrites(dbFile(run), million ? "update of amountwonbonus on ticket"
-                                                   : "update of amountwon on ticket");
+        inspect::refuseWrites(run.dbFile(), million ? "update of amountwonbonus on ticket"
+                                                    : "update of amountwon on ticket");
         EXPECT_FALSE(run.runDraw());
         TicketController& c = run.controller();
         EXPECT_EQ(notice(run), "This ticket's draw could not be saved: the save file (scratch.db) "
@@ -173,14 +165,14 @@ TEST(TicketDrawNotKept, IsToldAndHomeKeepsTheTicketToDrawAgain) {
         run.frames(2);
         EXPECT_EQ(run.scene().name(), "Home");
 
-        inspect::allowWrites(dbFile(run));
+        inspect::allowWrites(run.dbFile());
         run.load(scene);
         ASSERT_TRUE(run.runDraw());
         const auto kept = TicketInPlayStore(run.store()).inPlay();
         ASSERT_TRUE(kept.has_value());
         EXPECT_EQ(kept->amountWon, run.controller().amountWon);
         EXPECT_EQ(kept->bonusDecided(), million);
-        EXPECT_EQ(number(run, "select count(*) from log where info like 'You bought%'"), 1);
+        EXPECT_EQ(run.number("select count(*) from log where info like 'You bought%'"), 1);
     }
 }
 
@@ -202,7 +194,7 @@ TEST(KeptDrawCheck, EveryRealDrawOfBothKindsPasses) {
 TEST(TicketScratchesNotSaved, SavesThatKeepFailingAreToldOnce) {
     TicketSceneRun run(Bought{}, "MillionLottery", MILLION_BOTH, 100);
     ASSERT_TRUE(run.runDraw());
-    inspect::refuseWrites(dbFile(run), "update of uncovered on ticket");
+    inspect::refuseWrites(run.dbFile(), "update of uncovered on ticket");
     run.play("tap ButtonPlay\nwait 0.5\nscratch Amount1*\nwait 0.6\nscratch Amount2*\nwait 0.6\n"
              "scratch Amount3*\nwait 0.6\n");
     EXPECT_EQ(notice(run), SCRATCHES_NOT_SAVED);
@@ -213,7 +205,7 @@ TEST(TicketScratchesNotSaved, SavesThatKeepFailingAreToldOnce) {
                             }),
               2);
     // The ticket itself plays on: settled and paid as ever.
-    inspect::allowWrites(dbFile(run));
+    inspect::allowWrites(run.dbFile());
     run.play("scratch Amount*\nframes 2\n");
     EXPECT_TRUE(run.controller().gameFinished);
     EXPECT_EQ(run.store().getSettings().amount, 75 + 75);

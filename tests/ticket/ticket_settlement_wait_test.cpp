@@ -33,19 +33,6 @@ struct Settlement {
 
 class TicketSettlementWait : public ::testing::TestWithParam<Settlement> {};
 
-std::string dbFile(TicketSceneRun& run) {
-    return run.dataFolder() + "/scratch.db";
-}
-
-long long number(TicketSceneRun& run, const std::string& sql) {
-    return inspect::number(dbFile(run), sql);
-}
-
-bool settled(TicketSceneRun& run) {
-    return number(run, "select settled from ticket where id = " + std::to_string(run.ticketId)) ==
-           1;
-}
-
 bool loaderShown(TicketSceneRun& run) {
     const engine::SceneObject* loader = run.controller().circleLoader.get();
     return loader != nullptr && loader->activeSelf();
@@ -59,7 +46,7 @@ TEST_P(TicketSettlementWait, NothingIsShownUntilThePostingLandsAndItLandsOnce) {
     TicketSceneRun run(Bought{}, s.scene, s.seed, 100);
     ASSERT_TRUE(run.runDraw());
     ASSERT_EQ(run.controller().amountWon + run.controller().amountWonBonus, s.total);
-    postingwait::WriteLock lock(dbFile(run));
+    postingwait::WriteLock lock(run.dbFile());
     run.play(SCRATCH_EVERYTHING);
     run.play("frames 10\ntap ButtonCheck\nframes 10\n");
 
@@ -67,7 +54,7 @@ TEST_P(TicketSettlementWait, NothingIsShownUntilThePostingLandsAndItLandsOnce) {
     EXPECT_TRUE(run.controller().settling);
     EXPECT_TRUE(loaderShown(run));
     EXPECT_FALSE(run.controller().PanelWin->activeSelf());
-    EXPECT_FALSE(settled(run));
+    EXPECT_FALSE(run.settled());
     EXPECT_EQ(run.store().getSettings().amount, 100 - s.price);
 
     lock.release();
@@ -78,10 +65,10 @@ TEST_P(TicketSettlementWait, NothingIsShownUntilThePostingLandsAndItLandsOnce) {
     ASSERT_FALSE(run.controller().settling);
     EXPECT_FALSE(loaderShown(run));
     EXPECT_FALSE(run.controller().winUnsaved);
-    EXPECT_TRUE(settled(run));
+    EXPECT_TRUE(run.settled());
     EXPECT_EQ(run.store().getSettings().amount, 100 - s.price + s.total);
     // The second CHECK TICKET during the wait posted nothing.
-    EXPECT_EQ(number(run, "select count(*) from log where amountp > 0"), s.total > 0 ? 1 : 0);
+    EXPECT_EQ(run.number("select count(*) from log where amountp > 0"), s.total > 0 ? 1 : 0);
     if (s.total > 0) {
         run.waitSeconds(TicketController::WIN_MOMENT + 0.1f);
         EXPECT_TRUE(run.controller().PanelWin->activeSelf());
@@ -93,11 +80,11 @@ TEST_P(TicketSettlementWait, HomeDuringTheWaitGoesHomeOnceThePostingHasLanded) {
     const postingwait::NoWaitInFrame noWait;
     TicketSceneRun run(Bought{}, s.scene, s.seed, 100);
     ASSERT_TRUE(run.runDraw());
-    postingwait::WriteLock lock(dbFile(run));
+    postingwait::WriteLock lock(run.dbFile());
     run.play(SCRATCH_EVERYTHING);
     run.play("tap ButtonCheck\nframes 2\ntap ButtonHome\nframes 10\n");
     EXPECT_EQ(run.scene().name(), s.scene);
-    EXPECT_FALSE(settled(run));
+    EXPECT_FALSE(run.settled());
 
     lock.release();
     for (int i = 0; i < 2000 && run.scene().name() == s.scene; ++i) {
@@ -105,7 +92,7 @@ TEST_P(TicketSettlementWait, HomeDuringTheWaitGoesHomeOnceThePostingHasLanded) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_NE(run.scene().name(), s.scene);
-    EXPECT_TRUE(settled(run));
+    EXPECT_TRUE(run.settled());
     EXPECT_FALSE(CrossSceneClass::ticketKeptForLater);
     EXPECT_EQ(run.store().getSettings().amount, 100 - s.price + s.total);
 }
@@ -115,7 +102,7 @@ TEST_P(TicketSettlementWait, TheScenesEndLetsThePostingLand) {
     const postingwait::NoWaitInFrame noWait;
     TicketSceneRun run(Bought{}, s.scene, s.seed, 100);
     ASSERT_TRUE(run.runDraw());
-    auto lock = std::make_unique<postingwait::WriteLock>(dbFile(run));
+    auto lock = std::make_unique<postingwait::WriteLock>(run.dbFile());
     run.play(SCRATCH_EVERYTHING);
     run.play("tap ButtonCheck\nframes 2\n");
     ASSERT_TRUE(run.controller().settling);
@@ -126,9 +113,9 @@ TEST_P(TicketSettlementWait, TheScenesEndLetsThePostingLand) {
     });
     run.load(s.scene);
     releaser.join();
-    EXPECT_TRUE(settled(run));
+    EXPECT_TRUE(run.settled());
     EXPECT_EQ(run.store().getSettings().amount, 100 - s.price + s.total);
-    EXPECT_EQ(number(run, "select count(*) from ticket where settled = 0"), 0);
+    EXPECT_EQ(run.number("select count(*) from ticket where settled = 0"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TicketSettlementWait,
@@ -141,7 +128,7 @@ TEST(TicketDrawWait, TheCellsShowOnlyOnceTheDrawIsKept) {
         SCOPED_TRACE(scene);
         const postingwait::NoWaitInFrame noWait;
         TicketSceneRun run(Bought{}, scene, 3, 100);
-        auto lock = std::make_unique<postingwait::WriteLock>(dbFile(run));
+        auto lock = std::make_unique<postingwait::WriteLock>(run.dbFile());
         run.frames(120);
         EXPECT_FALSE(run.controller().secondCoFinished);
         EXPECT_TRUE(run.scene().findWithTag("Amounts").empty());
@@ -156,8 +143,8 @@ TEST(TicketDrawWait, TheCellsShowOnlyOnceTheDrawIsKept) {
         ASSERT_TRUE(drawn);
         EXPECT_FALSE(loaderShown(run));
         EXPECT_FALSE(run.scene().findWithTag("Amounts").empty());
-        EXPECT_GT(number(run, "select length(cells) from ticket where id = " +
-                                  std::to_string(run.ticketId)),
+        EXPECT_GT(run.number("select length(cells) from ticket where id = " +
+                             std::to_string(run.ticketId)),
                   0);
     }
 }

@@ -20,16 +20,6 @@ using Bought = TicketSceneRun::Bought;
 const char* SCRATCH_EVERYTHING = "tap ButtonPlay\nwait 0.5\nscratch Amount*\nframes 2\n";
 const char* SCRATCH_RESUMED = "scratch Amount*\nframes 2\n";
 
-std::string dbFile(TicketSceneRun& run) {
-    return run.dataFolder() + "/scratch.db";
-}
-long long number(TicketSceneRun& run, const std::string& sql) {
-    return inspect::number(dbFile(run), sql);
-}
-bool settled(TicketSceneRun& run) {
-    return number(run, "select settled from ticket where id = " + std::to_string(run.ticketId)) ==
-           1;
-}
 float noticeScale(TicketSceneRun& run) {
     return run.scene().find("TextWinNotSaved")->transform().localScale.x;
 }
@@ -54,17 +44,17 @@ TEST_P(TicketUnsavedWin, StaysInPlayUnannouncedAndIsPaidOnceWhenSettledAgain) {
     TicketSceneRun run(Bought{}, w.scene, w.seed, 100);
     ASSERT_TRUE(run.runDraw());
     ASSERT_EQ(run.controller().amountWon + run.controller().amountWonBonus, w.total);
-    inspect::refuseWrites(dbFile(run), w.refused);
+    inspect::refuseWrites(run.dbFile(), w.refused);
     run.play(SCRATCH_EVERYTHING);
 
     EXPECT_TRUE(run.controller().winUnsaved);
     EXPECT_FALSE(run.controller().PanelWin->activeSelf());
     EXPECT_FLOAT_EQ(noticeScale(run), 1.0f);
-    EXPECT_FALSE(settled(run));
+    EXPECT_FALSE(run.settled());
     EXPECT_EQ(run.store().getSettings().amount, 100 - w.price);
-    EXPECT_EQ(number(run, "select count(*) from log where amountp > 0"), 0);
+    EXPECT_EQ(run.number("select count(*) from log where amountp > 0"), 0);
 
-    inspect::allowWrites(dbFile(run));
+    inspect::allowWrites(run.dbFile());
     if (w.retry == Retry::CheckTicket) {
         run.play("tap ButtonCheck\nframes 2\n");
     } else {
@@ -76,17 +66,17 @@ TEST_P(TicketUnsavedWin, StaysInPlayUnannouncedAndIsPaidOnceWhenSettledAgain) {
     EXPECT_FALSE(run.controller().winUnsaved);
     run.waitSeconds(TicketController::WIN_MOMENT + 0.1f); // the win's moment, then its panel
     EXPECT_TRUE(run.controller().PanelWin->activeSelf());
-    EXPECT_TRUE(settled(run));
-    EXPECT_EQ(number(run, "select winlogid from ticket where id = " + std::to_string(run.ticketId)),
-              number(run, "select max(id) from log"));
+    EXPECT_TRUE(run.settled());
+    EXPECT_EQ(run.number("select winlogid from ticket where id = " + std::to_string(run.ticketId)),
+              run.number("select max(id) from log"));
 
     // Settled once: nothing resumes it, nothing pays it again.
     run.controller().CheckWin();
     run.load(w.scene);
     EXPECT_FALSE(run.controller().resumed);
     EXPECT_EQ(run.store().getSettings().amount, 100 - w.price + w.total);
-    EXPECT_EQ(number(run, "select count(*) from log where amountp > 0"), 1);
-    EXPECT_EQ(number(run, "select sum(amountp) from log"), w.total);
+    EXPECT_EQ(run.number("select count(*) from log where amountp > 0"), 1);
+    EXPECT_EQ(run.number("select sum(amountp) from log"), w.total);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +99,7 @@ TEST(TicketUnsavedLoss, IsShownAsALossAndClosedWhenItResumes) {
     TicketSceneRun run(Bought{}, "MillionLottery", 1, 100);
     ASSERT_TRUE(run.runDraw());
     ASSERT_EQ(run.controller().amountWon + run.controller().amountWonBonus, 0);
-    inspect::refuseWrites(dbFile(run), "update of settled on ticket");
+    inspect::refuseWrites(run.dbFile(), "update of settled on ticket");
     run.play(SCRATCH_EVERYTHING);
 
     // A loss pays nothing, so it is told as it is; the ticket is closed later.
@@ -121,21 +111,21 @@ TEST(TicketUnsavedLoss, IsShownAsALossAndClosedWhenItResumes) {
                   ->getComponent<engine::Text>()
                   ->text.find("This ticket could not be closed yet"),
               std::string::npos);
-    EXPECT_FALSE(settled(run));
+    EXPECT_FALSE(run.settled());
     EXPECT_TRUE(run.log().contains("was not saved"));
     EXPECT_EQ(run.store().getSettings().amount, 75);
     run.waitSeconds(4.5f);
     EXPECT_EQ(run.scene().name(), "Home");
 
     // The home screen posts its own daily bonus; the loss itself pays nothing, now or later.
-    inspect::allowWrites(dbFile(run));
+    inspect::allowWrites(run.dbFile());
     run.load("MillionLottery");
     ASSERT_TRUE(run.controller().resumed);
     run.play(SCRATCH_RESUMED);
-    EXPECT_TRUE(settled(run));
+    EXPECT_TRUE(run.settled());
     EXPECT_EQ(run.store().getSettings().amount,
-              75 + number(run, "select coalesce(sum(amountp), 0) from log"));
-    EXPECT_EQ(number(run, "select count(*) from log where info like 'You won%'"), 0);
+              75 + run.number("select coalesce(sum(amountp), 0) from log"));
+    EXPECT_EQ(run.number("select count(*) from log where info like 'You won%'"), 0);
     run.load("MillionLottery");
     EXPECT_FALSE(run.controller().resumed);
 }
@@ -146,7 +136,7 @@ TEST(TicketWinOverAChangedBalance, IsRefusedWithTheReasonAndPaidFromTheStoreOnRe
     TicketSceneRun run(Bought{}, "HalfMillionLottery", 3, 100);
     ASSERT_TRUE(run.runDraw());
     ASSERT_EQ(run.controller().amountWon, 30);
-    inspect::exec(dbFile(run), "update settings set totalamount = 500");
+    inspect::exec(run.dbFile(), "update settings set totalamount = 500");
     run.play(SCRATCH_EVERYTHING);
 
     EXPECT_TRUE(run.controller().winUnsaved);
@@ -155,13 +145,13 @@ TEST(TicketWinOverAChangedBalance, IsRefusedWithTheReasonAndPaidFromTheStoreOnRe
               "outside this game (is it running twice?). Nothing was lost: press CHECK TICKET to "
               "try again.");
     EXPECT_EQ(run.store().getSettings().amount, 500);
-    EXPECT_FALSE(settled(run));
+    EXPECT_FALSE(run.settled());
 
     run.play("tap ButtonCheck\nframes 2\n");
     EXPECT_FALSE(run.controller().winUnsaved);
     EXPECT_EQ(run.store().getSettings().amount, 530);
-    EXPECT_TRUE(settled(run));
-    EXPECT_EQ(number(run, "select count(*) from log where amountp = 30"), 1);
+    EXPECT_TRUE(run.settled());
+    EXPECT_EQ(run.number("select count(*) from log where amountp = 30"), 1);
 }
 
 } // namespace
