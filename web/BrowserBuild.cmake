@@ -9,6 +9,16 @@ set(SCRATCH_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 # time than -Os, for 43 KiB more gzip (bench/web/measure.mjs, README "Playing in a browser").
 set(SCRATCH_WEB_OPTIMIZE "-O2" CACHE STRING "The browser build's optimisation flag (-O2, -Os, -Oz)")
 
+# How both the game and its yardstick (the web floor, below) are linked: the floor must be
+# built as the game is for the two to be compared.
+set(SCRATCH_WEB_LINK_COMMON
+  $<$<CONFIG:Release>:${SCRATCH_WEB_OPTIMIZE}>
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sMIN_WEBGL_VERSION=1
+  -sMAX_WEBGL_VERSION=2)
+
 foreach(lib SDL2 SDL2_ttf SDL2_mixer freetype png16 z sqlite3 SQLiteCpp)
   set(archive "${SCRATCH_WEB_DEPS}/lib/lib${lib}.a")
   if(NOT EXISTS "${archive}")
@@ -44,12 +54,7 @@ target_compile_options(scratchgame PRIVATE -fwasm-exceptions $<$<CONFIG:Release>
 target_link_libraries(scratchgame PRIVATE ${SCRATCH_WEB_LIBS})
 target_link_options(scratchgame PRIVATE
   -fwasm-exceptions
-  $<$<CONFIG:Release>:${SCRATCH_WEB_OPTIMIZE}>
-  -sENVIRONMENT=web
-  -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=64MB
-  -sMIN_WEBGL_VERSION=1
-  -sMAX_WEBGL_VERSION=2
+  ${SCRATCH_WEB_LINK_COMMON}
   # The page makes the WebGL context while the program downloads (web/shell.js).
   -sGL_PREINITIALIZED_CONTEXT=1
   -sFORCE_FILESYSTEM=1
@@ -88,12 +93,7 @@ target_link_libraries(web_floor PRIVATE
   "${SCRATCH_WEB_DEPS}/lib/libSDL2.a" "${SCRATCH_WEB_DEPS}/lib/libpng16.a"
   "${SCRATCH_WEB_DEPS}/lib/libz.a")
 target_link_options(web_floor PRIVATE
-  $<$<CONFIG:Release>:${SCRATCH_WEB_OPTIMIZE}>
-  -sENVIRONMENT=web
-  -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=64MB
-  -sMIN_WEBGL_VERSION=1
-  -sMAX_WEBGL_VERSION=2
+  ${SCRATCH_WEB_LINK_COMMON}
   "--preload-file=${CMAKE_SOURCE_DIR}/assets/Sprites/Home/background.png@/background.png")
 add_custom_command(TARGET web_floor POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/bench/web/floor.html"
