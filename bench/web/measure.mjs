@@ -160,7 +160,8 @@ const chromium = await launch();
 try {
   const { page, cdp } = await phonePage(chromium.browser);
   // Both come over the network each run, not from a cache or the game's service worker.
-  await cdp.send('Network.enable');
+  // DevTools keeps no copy of what comes: it would cost the page time a player's does not spend.
+  await cdp.send('Network.enable', { maxTotalBufferSize: 0, maxResourceBufferSize: 0 });
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
   await cdp.send('Network.setBypassServiceWorker', { bypass: true });
   const ctx = { page, cdp, site, floor };
