@@ -11,83 +11,26 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Device.h"
-#include "platform/device/SdlHandles.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Renderer.h"
+#include "support/SurfaceRenderer.h"
 #include "support/TempDir.h"
 #include "support/TestAssets.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
+using enginetest::firstDifference;
+
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int VIEW_WIDTH = 540;
 constexpr int VIEW_HEIGHT = 960;
-
-// A software renderer into a surface of its own, `scale` times the view.
-class Surface {
-public:
-    Surface(float scale, engine::Renderer::Screen screen) {
-        const int w = static_cast<int>(std::lround(VIEW_WIDTH * scale));
-        const int h = static_cast<int>(std::lround(VIEW_HEIGHT * scale));
-        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!surface_) {
-            throw std::runtime_error(SDL_GetError());
-        }
-        sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
-        if (!sdl_) {
-            throw std::runtime_error(SDL_GetError());
-        }
-        if (scale != 1.0f) {
-            SDL_RenderSetLogicalSize(sdl_.get(), VIEW_WIDTH, VIEW_HEIGHT);
-        }
-        renderer_ = std::make_unique<engine::Renderer>(sdl_.get(), VIEW_WIDTH, VIEW_HEIGHT, screen);
-    }
-    engine::Renderer& renderer() { return *renderer_; }
-    std::vector<std::uint8_t> pixels() const {
-        std::vector<std::uint8_t> rgba;
-        int w = 0;
-        int h = 0;
-        if (!renderer_->readPixels(rgba, w, h)) {
-            throw std::runtime_error("cannot read the surface");
-        }
-        width_ = w;
-        return rgba;
-    }
-    int width() const { return width_; }
-
-private:
-    engine::SurfacePtr surface_;
-    engine::RendererPtr sdl_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    mutable int width_ = 0;
-};
-
-// Where two pictures of one frame first differ, or empty when they do not.
-std::string firstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
-                            int width) {
-    if (a.size() != b.size()) {
-        return "sizes differ";
-    }
-    for (std::size_t i = 0; i < a.size(); i += 4) {
-        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3]) {
-            const std::size_t p = i / 4;
-            return "pixel " + std::to_string(p % static_cast<std::size_t>(width)) + "," +
-                   std::to_string(p / static_cast<std::size_t>(width));
-        }
-    }
-    return {};
-}
 
 struct RoundCase {
     std::string name;
@@ -148,12 +91,13 @@ TEST_P(RedrawChanges, EveryFrameEqualsTheFrameDrawnWhole) {
     if (c.scale != 1.0f) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     }
-    Surface kept(c.scale, engine::Renderer::Screen::Kept);
-    Surface canvas(c.scale, engine::Renderer::Screen::Swapped);
-    Surface whole(c.scale, engine::Renderer::Screen::Kept);
+    enginetest::SurfaceRenderer kept(VIEW_WIDTH, VIEW_HEIGHT, c.scale);
+    enginetest::SurfaceRenderer canvas(VIEW_WIDTH, VIEW_HEIGHT, c.scale,
+                                       engine::Renderer::Screen::Swapped);
+    enginetest::SurfaceRenderer whole(VIEW_WIDTH, VIEW_HEIGHT, c.scale);
     // The cross-fade's picture of the old scene is drawn by none of them, so that each draws
     // the same copy of it: a renderer's own picture blends a shade apart from a copy.
-    Surface fades(c.scale, engine::Renderer::Screen::Kept);
+    enginetest::SurfaceRenderer fades(VIEW_WIDTH, VIEW_HEIGHT, c.scale);
 
     enginetest::TempDir data;
     engine::Random::seed(1); // a Million ticket that loses: home by itself after the settlement
@@ -189,7 +133,7 @@ TEST_P(RedrawChanges, EveryFrameEqualsTheFrameDrawnWhole) {
         whole.renderer().redrawAll();
         whole.renderer().render(engine.scene(), engine.resources());
         const auto drawnWhole = whole.pixels();
-        for (Surface* s : {&kept, &canvas}) {
+        for (enginetest::SurfaceRenderer* s : {&kept, &canvas}) {
             s->renderer().render(engine.scene(), engine.resources());
             const std::string where = firstDifference(s->pixels(), drawnWhole, s->width());
             if (!where.empty() && ++differing <= 5) {

@@ -5,6 +5,7 @@
 #include "platform/render/Renderer.h"
 
 #include "support/BlankScene.h"
+#include "support/SurfaceRenderer.h"
 
 #include "platform/core/Scene.h"
 #include "platform/render/Texture.h"
@@ -16,7 +17,6 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,47 +26,12 @@ using engine::Color;
 using engine::Rect;
 using engine::Renderer;
 using engine::Texture;
+using enginetest::firstDifference;
 
 // Large enough that the few moving draws stay well under the share of the screen past which a
 // frame is drawn whole.
 constexpr int VIEW_W = 240;
 constexpr int VIEW_H = 200;
-
-// A software renderer into a surface of its own, `scale` output pixels a screen unit.
-class Surface {
-public:
-    explicit Surface(float scale)
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(std::lround(VIEW_W * scale)),
-                                                  static_cast<int>(std::lround(VIEW_H * scale)), 32,
-                                                  SDL_PIXELFORMAT_ARGB8888),
-                   SDL_FreeSurface),
-          sdl_(surface_ ? SDL_CreateSoftwareRenderer(surface_.get()) : nullptr,
-               SDL_DestroyRenderer) {
-        if (!sdl_) {
-            throw std::runtime_error(SDL_GetError());
-        }
-        if (scale != 1.0f) {
-            SDL_RenderSetLogicalSize(sdl_.get(), VIEW_W, VIEW_H);
-        }
-        renderer_ = std::make_unique<Renderer>(sdl_.get(), VIEW_W, VIEW_H);
-    }
-    Renderer& renderer() { return *renderer_; }
-    std::vector<std::uint8_t> pixels() const {
-        std::vector<std::uint8_t> rgba;
-        int w = 0;
-        int h = 0;
-        if (!renderer_->readPixels(rgba, w, h)) {
-            throw std::runtime_error("cannot read the surface");
-        }
-        return rgba;
-    }
-    int width() const { return surface_->w; }
-
-private:
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_;
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> sdl_;
-    std::unique_ptr<Renderer> renderer_;
-};
 
 // A small picture with blended edges and a few colours, so a pixel of it out of place shows.
 std::shared_ptr<Texture> patchwork() {
@@ -103,22 +68,6 @@ void drawFrame(Renderer& r, const std::shared_ptr<Texture>& picture, int f) {
                   17.0f + 3.0f * t);
 }
 
-// Where two pictures of one frame first differ, or empty when they do not.
-std::string firstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
-                            int width) {
-    if (a.size() != b.size()) {
-        return "sizes differ";
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
-            const std::size_t p = i / 4;
-            return "pixel " + std::to_string(p % static_cast<std::size_t>(width)) + "," +
-                   std::to_string(p / static_cast<std::size_t>(width));
-        }
-    }
-    return {};
-}
-
 // Scaled copies sampled between pixels, as the window draws them: they reach the furthest.
 struct LinearScaling {
     LinearScaling() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1"); }
@@ -134,8 +83,8 @@ TEST_P(DamageMargin, AFrameDrawnByItsChangesEqualsTheFrameDrawnWhole) {
     const LinearScaling linear;
     enginetest::BlankScene blank;
     const std::shared_ptr<Texture> picture = patchwork();
-    Surface changes(scale);
-    Surface whole(scale);
+    enginetest::SurfaceRenderer changes(VIEW_W, VIEW_H, scale);
+    enginetest::SurfaceRenderer whole(VIEW_W, VIEW_H, scale);
     int frame = 0;
     const auto overlay = [&picture, &frame](Renderer& r) { drawFrame(r, picture, frame); };
     changes.renderer().setOverlay(overlay);
