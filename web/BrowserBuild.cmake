@@ -17,7 +17,10 @@ set(SCRATCH_WEB_LINK_COMMON
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=1
-  -sMAX_WEBGL_VERSION=2)
+  -sMAX_WEBGL_VERSION=2
+  # Only the WebGL extensions asked for, not every one the browser has: SDL's renderer asks for
+  # none, and enabling the twenty-odd others blocked the page for some 20 ms as it started.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)
 
 foreach(lib SDL2 SDL2_ttf SDL2_mixer freetype png16 z sqlite3 SQLiteCpp)
   set(archive "${SCRATCH_WEB_DEPS}/lib/lib${lib}.a")

@@ -33,16 +33,12 @@
 
   // The game's WebGL context, made while the program downloads and compiles rather than
   // after: made as the game's renderer asks for it (WebGL 1, opaque, a depth buffer, no
-  // multisampling), with the extensions enabled that the program enables. Null without WebGL.
+  // multisampling). The program enables no extensions (it is linked not to), so none are.
+  // Null without WebGL.
   function prepareGraphics() {
     try {
-      const gl = canvas.getContext('webgl', { alpha: false, depth: true, stencil: false,
-                                              antialias: false });
-      if (!gl) return null;
-      for (const name of gl.getSupportedExtensions() || []) {
-        if (!name.includes('lose_context') && !name.includes('debug')) gl.getExtension(name);
-      }
-      return gl;
+      return canvas.getContext('webgl', { alpha: false, depth: true, stencil: false,
+                                          antialias: false });
     } catch (e) {
       return null;
     }
