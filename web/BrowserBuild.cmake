@@ -97,7 +97,9 @@ target_link_libraries(web_floor PRIVATE
   "${SCRATCH_WEB_DEPS}/lib/libz.a")
 target_link_options(web_floor PRIVATE
   ${SCRATCH_WEB_LINK_COMMON}
-  "--preload-file=${CMAKE_SOURCE_DIR}/assets/Sprites/Home/background.png@/background.png")
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets/Sprites/Home/background.png@/background.png"
+  # ("@@" is an "@" of the file's name to the packager)
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets/Sprites/Home/background@@2x.png@/background@@2x.png")
 add_custom_command(TARGET web_floor POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/bench/web/floor.html"
           "${SCRATCH_FLOOR_DIR}/index.html")

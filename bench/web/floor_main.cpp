@@ -1,13 +1,14 @@
 // The least an SDL2 program in a browser does for one of the game's frames, built with the same
 // toolchain and libraries and drawn the same way (WebGL through SDL's GLES2 renderer, a 540 x 960
-// logical view on the page's canvas): clear, copy one full-screen picture, present; with
-// "?scratch" also one 30 x 30 brush square uploaded and drawn. The yardstick of
-// bench/web/measure.mjs.
+// logical view on the page's canvas): clear, copy one full-screen picture (its 2x twin on a HiDPI
+// screen, as the game does), present; with "?scratch" also one 30 x 30 brush square uploaded and
+// drawn. The yardstick of bench/web/measure.mjs.
 
 #include <SDL.h>
 #include <emscripten.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -92,7 +93,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_RenderSetLogicalSize(f.renderer, WIDTH, HEIGHT);
-    f.picture = loadPicture(f.renderer, "/background.png");
+    // The picture the game shows on this screen: its 2x twin from 1.5 output pixels a unit on.
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(f.renderer, &sx, &sy);
+    f.picture = loadPicture(f.renderer,
+                            std::min(sx, sy) >= 1.5f ? "/background@2x.png" : "/background.png");
     f.brushed =
         SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 128, 128);
     if (f.picture == nullptr || f.brushed == nullptr) {
