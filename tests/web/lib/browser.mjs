@@ -382,8 +382,9 @@ export async function scratchToHome(cdp, page, limit = 180000) {
     if ((await find(page, 'ButtonClose')).length) {
       // A win's panel waits to be closed; a loss goes home by itself.
       await press(cdp, page, 'ButtonClose').catch(() => {});
-    } else if ((await find(page, 'Amount*')).length) {
-      await scratch(cdp, page, 'Amount*');
+    } else {
+      // The cells as they are now: a loss that settles meanwhile goes home without them.
+      for (const r of await find(page, 'Amount*')) await scratchRect(cdp, page, r);
     }
     await new Promise((r) => setTimeout(r, 1000));
   }
