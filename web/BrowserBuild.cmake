@@ -39,6 +39,56 @@ if(NOT SCRATCH_JSON_HEADERS)
 endif()
 file(COPY ${SCRATCH_JSON_HEADERS}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/json-include)
 
+# The pictures that come in two densities (a 1x picture "P.png" and its 2x twin "P@2x.png") are
+# not in the program's package: each density is a package of its own, and the page downloads
+# the one its screen draws (web/shell.js). A phone needs no 1x picture that has a twin, and a
+# desktop screen at 1x no twin.
+file(GLOB_RECURSE SCRATCH_TWINS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*@2x.png")
+set(SCRATCH_DENSITY_EXCLUDES "")
+foreach(density 1x 2x)
+  set(SCRATCH_PICTURES_${density} "")
+  set(SCRATCH_PICTURE_ARGS_${density} "")
+endforeach()
+foreach(twin IN LISTS SCRATCH_TWINS)
+  string(REGEX REPLACE "@2x[.]png$" ".png" one "${twin}")
+  if(NOT EXISTS "${one}")
+    continue() # a twin alone stays with the other assets
+  endif()
+  foreach(density 1x 2x)
+    if(density STREQUAL "1x")
+      set(file "${one}")
+    else()
+      set(file "${twin}")
+    endif()
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${file}")
+    list(APPEND SCRATCH_PICTURES_${density} "${file}")
+    list(APPEND SCRATCH_DENSITY_EXCLUDES "--exclude-file=${file}")
+    # ("@@" is an "@" of a file's name to the packager)
+    string(REPLACE "@" "@@" from "${file}")
+    string(REPLACE "@" "@@" to "/${relative}")
+    list(APPEND SCRATCH_PICTURE_ARGS_${density} "${from}@${to}")
+  endforeach()
+endforeach()
+find_program(SCRATCH_FILE_PACKAGER file_packager PATHS "${EMSCRIPTEN_ROOT_PATH}/tools"
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(SCRATCH_DENSITY_PACKAGES "")
+foreach(density 1x 2x)
+  # The package and its index (each file's name and bytes in it); the packager's loader script
+  # is not used, the page reads the index itself.
+  set(out "${SCRATCH_SITE_DIR}/scratchgame-${density}")
+  set(loader "${CMAKE_BINARY_DIR}/pictures-${density}/loader.js")
+  add_custom_command(OUTPUT "${out}.data" "${out}.json"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/pictures-${density}"
+    COMMAND ${SCRATCH_FILE_PACKAGER} "${out}.data" --preload ${SCRATCH_PICTURE_ARGS_${density}}
+            --separate-metadata "--js-output=${loader}" --no-node
+    COMMAND ${CMAKE_COMMAND} -E copy "${loader}.metadata" "${out}.json"
+    DEPENDS ${SCRATCH_PICTURES_${density}}
+    COMMENT "Packing the ${density} pictures"
+    VERBATIM)
+  list(APPEND SCRATCH_DENSITY_PACKAGES "${out}.data" "${out}.json")
+endforeach()
+add_custom_target(density_pictures DEPENDS ${SCRATCH_DENSITY_PACKAGES})
+
 add_executable(scratchgame ${SCRATCH_CORE_SOURCES} ${CMAKE_SOURCE_DIR}/app/browser_main.cpp)
 set_target_properties(scratchgame PROPERTIES SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${SCRATCH_SITE_DIR}")
@@ -71,7 +121,8 @@ target_link_options(scratchgame PRIVATE
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "--exclude-file=*.txt"
   # The page's own icons (web/Site.cmake), not the program's.
-  "--exclude-file=*/Icons/web-*")
+  "--exclude-file=*/Icons/web-*"
+  ${SCRATCH_DENSITY_EXCLUDES})
 set_property(TARGET scratchgame APPEND PROPERTY LINK_DEPENDS ${SCRATCH_WEB_LIBS})
 
 # The page around the program (its HTML, script, manifest, icons and backdrop) and its service
@@ -80,7 +131,7 @@ set_property(TARGET scratchgame APPEND PROPERTY LINK_DEPENDS ${SCRATCH_WEB_LIBS}
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DSITE=${SCRATCH_SITE_DIR}
           -P ${CMAKE_SOURCE_DIR}/web/Site.cmake
-  DEPENDS scratchgame
+  DEPENDS scratchgame density_pictures
   VERBATIM)
 
 # The yardstick of bench/web/measure.mjs: a bare SDL2 program with the same toolchain, libraries

@@ -11,7 +11,8 @@ set(pages
   "assets/Icons/web-icon192.png=icon192.png"
   "assets/Icons/web-icon512.png=icon512.png"
   "assets/Sprites/Home/background.png=background.png")
-set(kept scratchgame.js scratchgame.wasm scratchgame.data)
+set(kept scratchgame.js scratchgame.wasm scratchgame.data scratchgame-1x.data scratchgame-1x.json
+  scratchgame-2x.data scratchgame-2x.json)
 foreach(pair ${pages})
   string(REPLACE "=" ";" parts "${pair}")
   list(GET parts 0 from)

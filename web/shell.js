@@ -96,28 +96,30 @@
     }
   }
 
+  // A body's bytes, whole, shown on the bar as they come.
+  async function readBytes(name, response, bar) {
+    bar.expect(name, Number(response.headers.get('Content-Length')) || 0);
+    const parts = [];
+    let size = 0;
+    await readAll(response, (part) => {
+      parts.push(part);
+      size += part.length;
+      bar.add(name, part.length);
+    });
+    const whole = new Uint8Array(size);
+    let at = 0;
+    for (const part of parts) {
+      whole.set(part, at);
+      at += part.length;
+    }
+    return whole.buffer;
+  }
+
   // The program compiles while it downloads (when the server names it application/wasm), from
   // the page's start on; its bytes are read beside, for the bar and for the service worker.
   function fetchProgram(name, bar) {
     const response = fetchOk(name);
-    const bytes = response.then(async (r) => {
-      const copy = r.clone();
-      bar.expect(name, Number(copy.headers.get('Content-Length')) || 0);
-      const parts = [];
-      let size = 0;
-      await readAll(copy, (part) => {
-        parts.push(part);
-        size += part.length;
-        bar.add(name, part.length);
-      });
-      const whole = new Uint8Array(size);
-      let at = 0;
-      for (const part of parts) {
-        whole.set(part, at);
-        at += part.length;
-      }
-      return whole.buffer;
-    });
+    const bytes = response.then((r) => readBytes(name, r.clone(), bar));
     const compiled = response.then((r) => {
       const type = (r.headers.get('Content-Type') || '').split(';')[0].trim();
       if (WebAssembly.compileStreaming && type === 'application/wasm') {
@@ -172,6 +174,49 @@
         }
         return buffer;
       }),
+    };
+  }
+
+  // The density of pictures this screen draws, as the game picks them (the 2x twins from 1.5
+  // device pixels a unit of its 540-wide view on) for the canvas as the page lays it out. A
+  // guess that misses costs sharpness, not pictures: the game draws whichever file is there.
+  function pictureDensity() {
+    const width = Math.min(window.innerWidth, (window.innerHeight * 540) / 960);
+    return (width * (window.devicePixelRatio || 1)) / 540 >= 1.5 ? '2x' : '1x';
+  }
+
+  // The pictures of one density (web/BrowserBuild.cmake): a package and its index, downloaded
+  // beside the program and the other assets.
+  function fetchPictures(name, bar) {
+    const index = fetchOk(name + '.json').then((r) => r.json());
+    const bytes = fetchOk(name + '.data').then((r) => readBytes(name + '.data', r, bar));
+    let came = null;
+    const done = Promise.all([index, bytes]).then(([{ files }, buffer]) => {
+      const fits = (f) => typeof f.filename === 'string' && f.filename.startsWith('/assets/') &&
+        Number.isInteger(f.start) && Number.isInteger(f.end) && f.start >= 0 &&
+        f.start <= f.end && f.end <= buffer.byteLength;
+      if (!Array.isArray(files) || !files.every(fits)) {
+        throw new Error(name + '.json does not describe ' + name + '.data');
+      }
+      came = { files, buffer };
+    });
+    done.catch(() => {}); // told when the game waits for them
+    return {
+      bytes,
+      done: () => done,
+      // Puts each picture where the game looks for it: once they have come, and once the
+      // program's memory is there (the file system checks a file's bytes against it).
+      install: () => {
+        const { files, buffer } = came;
+        for (const file of files) {
+          const slash = file.filename.lastIndexOf('/');
+          const folder = file.filename.slice(0, slash);
+          FS.mkdirTree(folder);
+          FS.createDataFile(folder, file.filename.slice(slash + 1),
+                            new Uint8Array(buffer, file.start, file.end - file.start),
+                            true, true, true);
+        }
+      },
     };
   }
 
@@ -333,6 +378,8 @@
     const bar = progressBar();
     const program = fetchProgram(PROGRAM + '.wasm', bar);
     const assets = fetchPackage(PROGRAM + '.data', bar);
+    const picturesName = PROGRAM + '-' + pictureDensity();
+    const pictures = fetchPictures(picturesName, bar);
     const failed = (e) => {
       if (e instanceof WebAssembly.CompileError) {
         // (the program throws WebAssembly's own exceptions, which older browsers lack)
@@ -383,6 +430,11 @@
           performance.mark('scratch:assets');
           removeRunDependency('scratch-assets');
         }, failed);
+        addRunDependency('scratch-pictures');
+        pictures.done().then(() => {
+          performance.mark('scratch:pictures');
+          removeRunDependency('scratch-pictures');
+        }, failed);
         // The data folder lives in IndexedDB; the game starts once it has been read.
         FS.mkdir(DATA_FOLDER);
         if (typeof indexedDB === 'undefined' || !indexedDB) {
@@ -399,6 +451,8 @@
           removeRunDependency('data-folder');
         });
       }],
+      // (run once every dependency above is in)
+      preRun: [() => pictures.install()],
       onRuntimeInitialized: () => {
         status.classList.add('hidden');
         canvas.classList.remove('hidden');
@@ -411,7 +465,8 @@
         if (window.scratchFrames++ === 0) {
           window.scratchFirstFrame = performance.now();
           setTimeout(() => {
-            leaveForWorker([[PROGRAM + '.wasm', program.bytes], [PROGRAM + '.data', assets.done()]])
+            leaveForWorker([[PROGRAM + '.wasm', program.bytes], [PROGRAM + '.data', assets.done()],
+                            [picturesName + '.data', pictures.bytes]])
               .then(keepForOffline);
           }, 0);
         }

@@ -237,9 +237,10 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
         return nullptr;
     }
     // On a HiDPI screen the picture made at twice the size, where the game has one; it is laid
-    // out at the size of the 1x one.
+    // out at the size of the 1x one. The browser's build ships the pictures of one density
+    // (web/shell.js), so a 1x picture that is not there is drawn from its twin at any scale.
     float density = 1.0f;
-    if (pixelScale_ >= HIDPI_FROM) {
+    if (pixelScale_ >= HIDPI_FROM || !std::filesystem::is_regular_file(*file)) {
         if (auto sharp = resolve(std::string(path) + HIDPI_SUFFIX, ".png");
             sharp && std::filesystem::is_regular_file(*sharp) && pngHeader(*sharp)) {
             file = std::move(sharp);

@@ -55,7 +55,9 @@ test('the first visit: a new player, and the service worker keeps the build', as
   });
   assert.ok(!(await page.evaluate(() => caches.keys())).includes('scratchgame-downloads'),
             "the page's downloads are kept twice");
-  for (const file of ['/', '/scratchgame.js', '/scratchgame.wasm', '/scratchgame.data', '/shell.js',
+  // Both densities of pictures: an offline visit may come on another screen.
+  for (const file of ['/', '/scratchgame.js', '/scratchgame.wasm', '/scratchgame.data',
+                      '/scratchgame-1x.data', '/scratchgame-2x.data', '/shell.js',
                       '/manifest.webmanifest']) {
     assert.ok(kept.includes(file), `${file} is not kept (${kept.join(', ')})`);
   }

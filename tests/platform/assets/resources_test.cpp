@@ -197,6 +197,46 @@ TEST(ResourcesTest, AHiDpiScreenLoadsThe2xTwinLaidOutAtTheSizeOfThe1xPicture) {
     }
 }
 
+// A build of one density (the browser's) ships either the 1x pictures or their twins: the one
+// there is drawn at any scale, laid out at the 1x size.
+TEST(ResourcesTest, APictureOfOneDensityIsDrawnFromTheFileThereIs) {
+    const struct {
+        float scale;
+        bool ones;
+        bool twins;
+        int pixels;
+        float density;
+    } cases[] = {
+        {1.0f, false, true, 64, 2.0f},
+        {2.0f, true, false, 32, 1.0f},
+        {2.0f, false, true, 64, 2.0f},
+    };
+    const auto real = [](const char* relative) {
+        std::ifstream in(enginetest::realAssetsDir() / relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + (c.ones ? ", 1x" : "") +
+                     (c.twins ? ", 2x" : ""));
+        enginetest::TestAssets assets;
+        if (c.ones) {
+            assets.write("Sprites/coin.png", real("Sprites/UI/coin32.png"));
+        }
+        if (c.twins) {
+            assets.write("Sprites/coin@2x.png", real("Sprites/UI/coin32@2x.png"));
+        }
+        EngineFixture fx(assets.path());
+        auto& resources = fx.engine().resources();
+        resources.setPixelScale(c.scale);
+        const auto texture = resources.texture("Sprites/coin");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->width(), c.pixels);
+        EXPECT_FLOAT_EQ(texture->density, c.density);
+        EXPECT_FLOAT_EQ(texture->screenSize().x, 32.0f);
+        EXPECT_FALSE(fx.log().contains("Missing"));
+    }
+}
+
 namespace {
 
 // A copy of a real opaque picture under a name of the test's own, and the same file cut short
