@@ -22,7 +22,7 @@ prefix=$root/prefix
 jobs=$(nproc)
 
 # Bump when a build step changes, so an old cache is rebuilt instead of trusted.
-recipe=3
+recipe=4
 
 packages=(emscripten node-acorn tcl dpkg-dev cmake make gcc libc6-dev xz-utils patch)
 source_packages=(libsdl2 libsdl2-ttf freetype libpng1.6 zlib sqlite3 sqlitecpp libsdl2-mixer)
@@ -230,9 +230,11 @@ build_freetype() {
 
 build_sdl2() {
   # Threads off: SDL then uses its generic single-threaded stubs, and nothing asks for
-  # -pthread. The configure checks take most of the time (each links a test program).
+  # -pthread. SDL's own text conversions (UTF-8, UTF-16, UCS, ASCII, Latin-1) instead of the C
+  # library's iconv, whose tables of other character sets made the program 138 KB larger.
+  # The configure checks take most of the time (each links a test program).
   cmake_build sdl2 "$src/libsdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_TESTS=OFF -DSDL_THREADS=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+    -DSDL_TESTS=OFF -DSDL_THREADS=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_SYSTEM_ICONV=OFF
   grep -q '^#define SDL_THREADS_DISABLED 1' "$prefix/include/SDL2/SDL_config.h" ||
     die "SDL2 was configured with threads"
 }
