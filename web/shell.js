@@ -177,9 +177,10 @@
     };
   }
 
-  // The density of pictures this screen draws, as the game picks them (the 2x twins from 1.5
-  // device pixels a unit of its 540-wide view on) for the canvas as the page lays it out. A
-  // guess that misses costs sharpness, not pictures: the game draws whichever file is there.
+  // The density of pictures this screen draws, as the game picks them (Resources::HIDPI_FROM:
+  // the 2x twins from 1.5 device pixels a unit of its 540-wide view on) for the canvas as the
+  // page lays it out (index.html). A guess that misses costs sharpness, not pictures: the game
+  // draws whichever file is there.
   function pictureDensity() {
     const width = Math.min(window.innerWidth, (window.innerHeight * 540) / 960);
     return (width * (window.devicePixelRatio || 1)) / 540 >= 1.5 ? '2x' : '1x';
