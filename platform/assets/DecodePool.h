@@ -23,6 +23,9 @@ public:
     DecodePool(const DecodePool&) = delete;
     DecodePool& operator=(const DecodePool&) = delete;
 
+    // False when jobs run inline.
+    bool threaded() const { return !threads_.empty(); }
+
     template <class F> auto run(F job) -> std::future<decltype(job())> {
         auto task = std::make_shared<std::packaged_task<decltype(job())()>>(std::move(job));
         auto result = task->get_future();

@@ -131,8 +131,9 @@ Decoded decodePicture(const std::filesystem::path& file, const std::string& name
 
 } // namespace
 
-// Decoding starts on the pool as the picture is named (a scene loading, a cell being made), so
-// it is done, or nearly, by the frame that draws it, and a scene's pictures decode side by side.
+// With threads, decoding starts on the pool as the picture is named (a scene loading, a cell
+// being made), so it is done, or nearly, by the frame that draws it, and a scene's pictures
+// decode side by side; without, each decodes at its first use, into a CPU copy.
 // The first use takes that result; a picture dropped later decodes again in place.
 // A decode placed into someone's memory leaves no result here: a CPU copy decodes in place.
 struct Resources::Decode {
@@ -153,7 +154,7 @@ struct Resources::Decode {
 };
 
 void Resources::startDecode(Decode& decode) {
-    if (decode.started) {
+    if (decode.started || !decoder_->threaded()) {
         return;
     }
     decode.started = true;
@@ -184,10 +185,12 @@ void Resources::FontDeleter::operator()(TTF_Font* f) const {
     ttfLibrary().closeFont(f);
 }
 
-Resources::Resources(std::filesystem::path root)
-    : root_(std::move(root)),
-      decoder_(std::make_unique<DecodePool>(
-          HAS_THREADS ? std::min(4u, std::max(1u, std::thread::hardware_concurrency())) : 0u)) {}
+unsigned Resources::defaultDecodeThreads() {
+    return HAS_THREADS ? std::min(4u, std::max(1u, std::thread::hardware_concurrency())) : 0u;
+}
+
+Resources::Resources(std::filesystem::path root, unsigned decodeThreads)
+    : root_(std::move(root)), decoder_(std::make_unique<DecodePool>(decodeThreads)) {}
 
 const TtfLibrary* Resources::ttf() {
     // At the first font, not before: the library is still loading while the scene is built.

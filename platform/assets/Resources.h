@@ -31,7 +31,9 @@ struct TtfLibrary;
 
 class Resources {
 public:
-    explicit Resources(std::filesystem::path root);
+    // Pictures decode on up to `decodeThreads` threads (none in a build without them).
+    explicit Resources(std::filesystem::path root, unsigned decodeThreads = defaultDecodeThreads());
+    static unsigned defaultDecodeThreads();
     ~Resources();
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
@@ -48,7 +50,9 @@ public:
     float pixelScale() const { return pixelScale_; }
 
     // Shared, read-only by agreement: clone() before painting on it. A PNG's size is read from
-    // its header; its pixels are decoded on first use (see Texture).
+    // its header; its pixels are decoded on first use (see Texture). With decoding threads the
+    // decode starts as the picture is named; without, at that first use: decoding a closed
+    // panel's pictures in full as a scene loads would hold up its first frame.
     std::shared_ptr<Texture> texture(std::string_view path);
     // Forgets pictures nothing holds any more, so a scene change frees what the last scene
     // alone drew (the renderer's copies go with them). They load again when named again.

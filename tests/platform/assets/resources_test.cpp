@@ -267,6 +267,20 @@ TEST(ResourcesTest, APictureNamedWhileDecodesAreHeldIsReadOnlyOnceTheyStart) {
     EXPECT_TRUE(fx.log().contains("Missing or unreadable picture 'Sprites/Held'"));
 }
 
+// With no thread to decode on, naming a picture reads nothing of its pixels (a closed panel's
+// would hold up the first frame): it decodes at its first use.
+TEST(ResourcesTest, WithoutDecodingThreadsAPictureDecodesAtItsFirstUse) {
+    enginetest::TestAssets assets;
+    writeOpaque(assets, "Sprites/Late.png");
+    engine::Resources resources(assets.path(), 0);
+    const auto late = resources.texture("Sprites/Late");
+    ASSERT_NE(late, nullptr);
+    // Had its decode begun, it would have the opaque pixels from before.
+    cutShort(assets, "Sprites/Late.png");
+    resources.startHeldDecodes();
+    EXPECT_EQ(late->transparentPixels(), 128 * 128);
+}
+
 // At a scene change the old scene's pictures, and the renderer's copies of them, go before the
 // new scene's pictures decode; a picture both scenes draw is the same, kept, not loaded again.
 TEST(ResourcesTest, AtASceneChangeTheNewScenesPicturesDecodeOnceTheOldScenesHaveGone) {
