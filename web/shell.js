@@ -221,6 +221,76 @@
     };
   }
 
+  // The data folder as IndexedDB keeps it for emscripten's IDBFS: a database named after the
+  // folder (version 21), whose store "FILE_DATA" holds each file and folder by its path as
+  // { timestamp, mode, contents }. The database is opened as the page starts (opening reads
+  // nothing, and takes the browser some 10 to 30 ms) and read once this tab has its turn, while
+  // the program and the assets download: in one read-only transaction, where IDBFS itself reads
+  // in two, the second read-write, which waits for its commit. It goes into the program's file
+  // system as IDBFS would put it (putDataFolder). Each rejects when the database cannot be
+  // opened or read: the program then reads the folder itself, and says what is wrong.
+  const IDBFS_VERSION = 21;
+  const IDBFS_STORE = 'FILE_DATA';
+  function openDataFolder() {
+    return new Promise((resolve, reject) => {
+      if (typeof indexedDB === 'undefined' || !indexedDB) {
+        reject(new Error('no IndexedDB'));
+        return;
+      }
+      const opening = indexedDB.open(DATA_FOLDER, IDBFS_VERSION);
+      opening.onupgradeneeded = () => {
+        // A first visit: the store made as IDBFS makes it.
+        const db = opening.result;
+        const store = db.objectStoreNames.contains(IDBFS_STORE)
+          ? opening.transaction.objectStore(IDBFS_STORE) : db.createObjectStore(IDBFS_STORE);
+        if (!store.indexNames.contains('timestamp')) {
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+        }
+      };
+      opening.onerror = (e) => {
+        e.preventDefault();
+        reject(opening.error);
+      };
+      opening.onblocked = () => reject(new Error('the data folder is being upgraded'));
+      opening.onsuccess = () => resolve(opening.result);
+    });
+  }
+
+  function readDataFolder(opened) {
+    return opened.then((db) => new Promise((resolve, reject) => {
+      const store = db.transaction([IDBFS_STORE], 'readonly').objectStore(IDBFS_STORE);
+      const keys = store.getAllKeys();
+      const values = store.getAll();
+      values.onsuccess = () => resolve({ db, paths: keys.result, entries: values.result });
+      keys.onerror = values.onerror = (e) => {
+        e.preventDefault();
+        reject(e.target.error);
+      };
+    }));
+  }
+
+  // What readDataFolder read, into the mounted folder: each entry as IDBFS's populating sync
+  // writes it (parents first), so that its later syncs find the files as they left them.
+  function putDataFolder({ db, paths, entries }) {
+    const order = paths.map((path, i) => [String(path), entries[i]]);
+    order.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+    for (const [path, entry] of order) {
+      if (FS.isDir(entry.mode)) {
+        FS.mkdirTree(path, entry.mode);
+      } else if (FS.isFile(entry.mode)) {
+        FS.writeFile(path, entry.contents, { canOwn: true });
+      } else {
+        throw new Error(path + ' is neither a file nor a folder');
+      }
+      FS.chmod(path, entry.mode);
+      FS.utime(path, entry.timestamp, entry.timestamp);
+    }
+    // IDBFS's later syncs use this connection rather than opening their own.
+    if (IDBFS.DB_VERSION === IDBFS_VERSION && IDBFS.dbs && !IDBFS.dbs[DATA_FOLDER]) {
+      IDBFS.dbs[DATA_FOLDER] = db;
+    }
+  }
+
   // "?seed=4&verbose" becomes ["--seed", "4", "--verbose"].
   function argumentsFromQuery() {
     const args = [];
@@ -368,6 +438,8 @@
   }
 
   async function start() {
+    const dataFolder = readDataFolder(openedDataFolder);
+    dataFolder.catch(() => {}); // the program reads it itself
     if (await takeNewBuild().catch(() => false)) return;
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       tell('Scratch & Win needs WebAssembly, which this browser does not have. ' +
@@ -407,6 +479,31 @@
     });
 
     const typing = followTyping();
+    // The data folder as the page read it (null when it could not), put in once the program's
+    // memory is there, as the file system wants: the program then reads the folder itself
+    // when the page could not, or when what it read could not be put in (a folder put in part
+    // is completed, as the sync writes what differs from IndexedDB).
+    let readFolder = null;
+    let folderMounted = false;
+    const putFolder = () => {
+      if (!folderMounted) return;
+      try {
+        if (readFolder) {
+          putDataFolder(readFolder);
+          return;
+        }
+      } catch (e) {
+        // read by the program below
+      }
+      addRunDependency('data-folder');
+      FS.syncfs(true, (error) => {
+        if (error) {
+          window.Module['scratchStorageProblem'] =
+            String((error && (error.message || error.name)) || error);
+        }
+        removeRunDependency('data-folder');
+      });
+    };
     window.scratchFrames = 0;
     window.Module = {
       canvas: canvas,
@@ -425,7 +522,6 @@
       print: (line) => keep(line, false),
       printErr: (line) => keep(line, true),
       preInit: [function () {
-        const m = window.Module;
         addRunDependency('scratch-assets');
         assets.done().then(() => {
           performance.mark('scratch:assets');
@@ -439,21 +535,19 @@
         // The data folder lives in IndexedDB; the game starts once it has been read.
         FS.mkdir(DATA_FOLDER);
         if (typeof indexedDB === 'undefined' || !indexedDB) {
-          m['scratchStorageProblem'] = 'this browser keeps no IndexedDB here';
+          window.Module['scratchStorageProblem'] = 'this browser keeps no IndexedDB here';
           return;
         }
         FS.mount(IDBFS, {}, DATA_FOLDER);
+        folderMounted = true;
         addRunDependency('data-folder');
-        FS.syncfs(true, (error) => {
-          if (error) {
-            m['scratchStorageProblem'] = String((error && (error.message || error.name)) || error);
-          }
+        dataFolder.then((folder) => { readFolder = folder; }, () => {}).then(() => {
           performance.mark('scratch:data-folder');
           removeRunDependency('data-folder');
         });
       }],
-      // (run once every dependency above is in)
-      preRun: [() => pictures.install()],
+      // (run once every dependency above is in, the program's memory with them)
+      preRun: [() => pictures.install(), putFolder],
       onRuntimeInitialized: () => {
         status.classList.add('hidden');
         canvas.classList.remove('hidden');
@@ -495,9 +589,12 @@
     // Held for as long as the page lives.
     return new Promise(() => {});
   }
+  const openedDataFolder = openDataFolder();
+  openedDataFolder.catch(() => {}); // the program opens it itself
   if (navigator.locks && navigator.locks.request) {
     navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => {
       if (!lock) {
+        openedDataFolder.then((db) => db.close(), () => {});
         tell('Scratch & Win is already open in another tab or window. Play there, or close ' +
              'it and reload this page.', true);
         window.scratchOtherTab = true;

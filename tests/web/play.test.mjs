@@ -1,6 +1,7 @@
 // The browser build played as a player on a phone would, in Debian's chromium: the first start,
-// a ticket scratched with a finger to its settlement, a reload that keeps everything, and a
-// ticket left half scratched, resumed after a reload and paid once.
+// a ticket scratched with a finger to its settlement, a reload that keeps everything (whether
+// the page or the game reads the data folder), and a ticket left half scratched, resumed after
+// a reload and paid once.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -65,17 +66,42 @@ test('a Million ticket bought and scratched by touch is paid as the draw decided
   assert.equal(query(db, 'select count(*) as n from ticket where settled = 0')[0].n, 0);
 });
 
-test('a reload keeps the balance and the history', async () => {
-  const before = await storedDatabase(page);
-  const balance = checkLedger(before);
-  const history = query(before, 'select id, amountp, amountn, info from log order by id');
-  await openGame(page, site.url, QUERY);
-  await waitFor(page, 'ButtonMillion');
-  assert.deepEqual(await find(page, 'ButtonRelevantAds'), [], 'the consent is asked again');
-  assert.deepEqual(await find(page, 'InputName'), [], 'the name is asked again');
-  const now = await storedDatabase(page);
-  assert.equal(checkLedger(now), balance);
-  assert.deepEqual(query(now, 'select id, amountp, amountn, info from log order by id'), history);
+// The page reads the data folder from IndexedDB while the game downloads; when it cannot, the
+// game reads the folder itself. Either way a reload keeps everything.
+test('a reload keeps the balance and the history, whoever reads the data folder', async () => {
+  const ways = [
+    { name: "the page's read" },
+    {
+      name: "the game's own, the page's refused",
+      refuse: () => {
+        IDBObjectStore.prototype.getAll = function () {
+          window.scratchPageReadRefused = true;
+          throw new DOMException('refused for the test', 'UnknownError');
+        };
+      },
+    },
+  ];
+  for (const way of ways) {
+    const before = await storedDatabase(page);
+    const balance = checkLedger(before);
+    const history = query(before, 'select id, amountp, amountn, info from log order by id');
+    const refusal = way.refuse && (await page.evaluateOnNewDocument(way.refuse));
+    try {
+      await openGame(page, site.url, QUERY);
+      await waitFor(page, 'ButtonMillion');
+      if (refusal) {
+        assert.equal(await page.evaluate(() => window.scratchPageReadRefused), true, way.name);
+      }
+      assert.deepEqual(await find(page, 'ButtonRelevantAds'), [], `${way.name}: consent asked`);
+      assert.deepEqual(await find(page, 'InputName'), [], `${way.name}: the name asked again`);
+      const now = await storedDatabase(page);
+      assert.equal(checkLedger(now), balance, way.name);
+      assert.deepEqual(query(now, 'select id, amountp, amountn, info from log order by id'),
+                       history, way.name);
+    } finally {
+      if (refusal) await page.removeScriptToEvaluateOnNewDocument(refusal.identifier);
+    }
+  }
 });
 
 test('a ticket left half scratched resumes after a reload and is paid once', async () => {
