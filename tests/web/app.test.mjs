@@ -160,11 +160,12 @@ test('a new build waits while the old one plays, and takes over whole at the nex
 
     // The next visit starts the build it has; the new one installs beside it and waits.
     await openGame(p, host.url);
+    // (here the browser can hold an update check back for a minute: the wait looks on meanwhile)
     await until(p, async () => {
       const r = await navigator.serviceWorker.getRegistration();
-      await r.update().catch(() => {});
+      await Promise.race([r.update().catch(() => {}), new Promise((go) => setTimeout(go, 2000))]);
       return r.waiting !== null;
-    }, 'the new build to wait', 60000);
+    }, 'the new build to wait', 120000);
     assert.equal(await p.evaluate(() => window.scratchBuildMark), undefined);
     assert.equal((await cacheNames()).length, 2, 'the old build was dropped while it played');
     assert.ok((await find(p, 'ButtonRelevantAds')).length > 0, 'the old build stopped playing');
