@@ -487,13 +487,13 @@
     let folderMounted = false;
     const putFolder = () => {
       if (!folderMounted) return;
-      try {
-        if (readFolder) {
+      if (readFolder) {
+        try {
           putDataFolder(readFolder);
           return;
+        } catch (e) {
+          // read by the program below
         }
-      } catch (e) {
-        // read by the program below
       }
       addRunDependency('data-folder');
       FS.syncfs(true, (error) => {

@@ -112,37 +112,18 @@ private:
     int height_ = 0;
 };
 
-PngPixels decodeSimply(const std::filesystem::path& file) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    // Frees libpng's state on every way out, whether or not the read began.
-    const std::unique_ptr<png_image, decltype(&png_image_free)> reading(&image, png_image_free);
-    PngPixels out;
-    if (png_image_begin_read_from_file(&image, file.string().c_str()) == 0) {
-        out.error = image.message;
-        return out;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) {
-        out.error = image.message;
-        return out;
-    }
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.rgba = std::move(rgba);
-    return out;
-}
-
 std::string sizeChanged(long long width, long long height, int expectedWidth, int expectedHeight) {
     return "it is " + std::to_string(width) + " x " + std::to_string(height) + " now, not " +
            std::to_string(expectedWidth) + " x " + std::to_string(expectedHeight);
 }
 
-std::string decodeSimplyInto(const std::filesystem::path& file, int width, int height,
-                             std::uint8_t* rows, int pitch) {
+// The simplified reading of a `width` x `height` picture into rows `pitch` bytes apart, in
+// `format` (four bytes a pixel); gives why not, or "".
+std::string decodeSimplyInto(const std::filesystem::path& file, png_uint_32 format, int width,
+                             int height, std::uint8_t* rows, int pitch) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
+    // Frees libpng's state on every way out, whether or not the read began.
     const std::unique_ptr<png_image, decltype(&png_image_free)> reading(&image, png_image_free);
     if (png_image_begin_read_from_file(&image, file.string().c_str()) == 0) {
         return image.message;
@@ -151,12 +132,28 @@ std::string decodeSimplyInto(const std::filesystem::path& file, int width, int h
         static_cast<long long>(image.height) != height) {
         return sizeChanged(image.width, image.height, width, height);
     }
-    image.format = PNG_FORMAT_BGRA;
+    image.format = format;
     // The stride counts components, which are bytes at 8 bits a channel.
     if (png_image_finish_read(&image, nullptr, rows, static_cast<png_int_32>(pitch), nullptr) ==
         0) {
         return image.message;
     }
+    return {};
+}
+
+// The picture `reader` has begun into rows `pitch` bytes apart, in RGBA or BGRA; gives why not,
+// or "". The size was checked against the rows by the caller.
+std::string decodeRows(RowReader& reader, const std::filesystem::path& file, bool bgra,
+                       std::uint8_t* rows, int pitch) {
+    if (!reader.plain()) {
+        return decodeSimplyInto(file, bgra ? PNG_FORMAT_BGRA : PNG_FORMAT_RGBA, reader.width(),
+                                reader.height(), rows, pitch);
+    }
+    reader.askForFourBytes(bgra);
+    for (int y = 0; y < reader.height(); ++y) {
+        reader.readRow(rows + static_cast<std::ptrdiff_t>(y) * pitch);
+    }
+    reader.finish();
     return {};
 }
 
@@ -166,19 +163,15 @@ PngPixels decodePng(const std::filesystem::path& file) {
     PngPixels out;
     try {
         RowReader reader(file);
-        if (!reader.plain()) {
-            return decodeSimply(file);
+        const int pitch = reader.width() * 4;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(pitch) *
+                                       static_cast<std::size_t>(reader.height()));
+        out.error = decodeRows(reader, file, false, rgba.data(), pitch);
+        if (out.error.empty()) {
+            out.width = reader.width();
+            out.height = reader.height();
+            out.rgba = std::move(rgba);
         }
-        reader.askForFourBytes(false);
-        const auto rowBytes = static_cast<std::size_t>(reader.width()) * 4;
-        std::vector<std::uint8_t> rgba(rowBytes * static_cast<std::size_t>(reader.height()));
-        for (int y = 0; y < reader.height(); ++y) {
-            reader.readRow(rgba.data() + static_cast<std::size_t>(y) * rowBytes);
-        }
-        reader.finish();
-        out.width = reader.width();
-        out.height = reader.height();
-        out.rgba = std::move(rgba);
     } catch (const PngFailure& e) {
         out = {};
         out.error = e.what();
@@ -197,18 +190,10 @@ std::string decodePngInto(const std::filesystem::path& file, int width, int heig
         if (reader.width() != width || reader.height() != height || pitch < width * 4) {
             return sizeChanged(reader.width(), reader.height(), width, height);
         }
-        if (!reader.plain()) {
-            return decodeSimplyInto(file, width, height, rows, pitch);
-        }
-        reader.askForFourBytes(true);
-        for (int y = 0; y < height; ++y) {
-            reader.readRow(rows + static_cast<std::ptrdiff_t>(y) * pitch);
-        }
-        reader.finish();
+        return decodeRows(reader, file, true, rows, pitch);
     } catch (const PngFailure& e) {
         return e.what();
     }
-    return {};
 }
 
 } // namespace engine
